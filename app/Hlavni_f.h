@@ -1,0 +1,69 @@
+// The game's main window: the board of sixteen tile pictures on a black
+// panel, the move counter in the status bar, and the menu.
+#pragma once
+
+#include "BoardModel.h"
+#include "TileImage.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <array>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+class THlavni : public QMainWindow, private kostickovna::BoardView {
+    Q_OBJECT
+public:
+    explicit THlavni(QWidget *parent = nullptr);
+
+    // Read access for tests and accessibility; the rules own all changes.
+    const kostickovna::BoardModel &Model() const { return model_; }
+
+public slots:
+    void Image1Click(QObject *Sender);
+    void HMenu_OprogramuClick();
+    void HMenu_NanvodClick();
+    void HMenu_KonecClick();
+    void HMenu_NovaHraClick();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void FormCreate();
+    void CreateImageList();
+    void CreateBoard();
+    void CreateMenu();
+    void CreateStatusBar();
+    void CenterOnScreen();
+
+    void NewGame();
+
+    // BoardView
+    void SetStatusText(const std::string &text) override;
+    void ShowInfo(const std::string &text) override;
+    std::uint32_t TickCount() override;
+    void ProcessEvents() override;
+
+    std::vector<QIcon> ImageList1;
+    QWidget *Panel1 = nullptr;
+    std::array<TTileImage *, kostickovna::kTileCount> Images{};
+    QMenuBar *MainMenu1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QMenu *HMenu_Hra = nullptr;
+    QAction *HMenu_NovaHra = nullptr;
+    QAction *N1 = nullptr;
+    QAction *HMenu_Konec = nullptr;
+    QMenu *HMenu_Napoveda = nullptr;
+    QAction *HMenu_Nanvod = nullptr;
+    QAction *N2 = nullptr;
+    QAction *HMenu_Oprogramu = nullptr;
+
+    kostickovna::BoardModel model_{*this};
+};
+
+// Loads a picture of the given logical size with its @2x companion, so it
+// stays crisp on a screen that scales by two.
+QIcon LoadPicture(const QString &baseName);

@@ -1,0 +1,39 @@
+// The picture control of one tile: draws its picture unscaled at its top-left
+// corner and reports clicks.
+#pragma once
+
+#include "BoardModel.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+class TTileImage : public QWidget, public kostickovna::TileImage {
+    Q_OBJECT
+public:
+    // 81×81, so neighbours at the 80-pixel pitch overlap by one transparent
+    // row and column.
+    static constexpr int kSize = 81;
+
+    TTileImage(const QString &name, int tag, const QPixmap &picture, QWidget *parent);
+
+    int Left() const override { return x(); }
+    int Top() const override { return y(); }
+    void SetLeft(int left) override { move(left, y()); }
+    void SetTop(int top) override { move(x(), top); }
+    std::string Name() const override { return objectName().toStdString(); }
+    int Tag() const override { return tag_; }
+
+signals:
+    // A left press and release inside the control, like a button's click.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    int tag_;
+    QPixmap picture_;
+    bool pressed_ = false;
+};

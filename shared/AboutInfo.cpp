@@ -1,0 +1,216 @@
+// Message box, version text, year, links and the About dialog.
+#include "AboutInfo.h"
+
+#include "VersionRecord.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace AboutInfo {
+
+void ShowInfo(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+QString GetProgramVersion()
+{
+    return QString::fromStdString(kostickovna::ReadRunningProgramVersion());
+}
+
+quint16 CurrentYearAt(const QDateTime &instant, const QTimeZone &zone)
+{
+    return static_cast<quint16>(instant.toTimeZone(zone).date().year());
+}
+
+quint16 CurrentYear()
+{
+    return CurrentYearAt(QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone());
+}
+
+bool OpenLink(const QString &address)
+{
+    if (address.isEmpty())
+        return false;
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+QString CopyrightText(int shownYear)
+{
+    const QString holder = QString::fromUtf8(kCopyrightHolder);
+    if (shownYear <= kCopyrightFirstYear)
+        return QStringLiteral("© %1 %2").arg(kCopyrightFirstYear).arg(holder);
+    return QStringLiteral("© %1–%2 %3").arg(kCopyrightFirstYear).arg(shownYear).arg(holder);
+}
+
+namespace {
+
+// Routes the link label's enter, leave and click events to its handlers.
+class LinkEvents : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (!label)
+            return false;
+        switch (event->type()) {
+        case QEvent::Enter:
+            La_URLMouseEnter(label);
+            break;
+        case QEvent::Leave:
+            La_URLMouseLeave(label);
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint()))
+                La_URLClick(label);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void SetUnderline(QLabel *label, bool underline)
+{
+    QFont font = label->font();
+    font.setUnderline(underline);
+    label->setFont(font);
+}
+
+QLabel *AddLabel(QDialog *dialog, const char *name, const QString &caption, int left, int top)
+{
+    auto *label = new QLabel(caption, dialog);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QWidget *MainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(widget) && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &version,
+                                          const QString &licence, int currentYear)
+{
+    const int shownYear = std::max(currentYear, kCopyrightFirstYear);
+    constexpr int kLeft = 48;
+    constexpr int kValueOffset = 140;
+    int top = 16;
+
+    // Parented to the main window so the window manager keeps it above and
+    // centred over it; it is still destroyed right after its one showing.
+    auto dialog = std::make_unique<QDialog>(MainWindow(), Qt::Dialog | Qt::CustomizeWindowHint
+                                                              | Qt::WindowTitleHint
+                                                              | Qt::WindowCloseButtonHint
+                                                              | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setWindowTitle(QStringLiteral("O programu"));
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    dialog->setPalette(palette);
+    dialog->setAutoFillBackground(true);
+
+    QLabel *titleLabel = AddLabel(dialog.get(), "La_Titul", title, kLeft, top);
+    QFont titleFont = titleLabel->font();
+    titleFont.setPointSize(24);
+    titleFont.setBold(true);
+    titleFont.setItalic(true);
+    titleLabel->setFont(titleFont);
+    QPalette titlePalette = titleLabel->palette();
+    titlePalette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    titleLabel->setPalette(titlePalette);
+    titleLabel->adjustSize();
+    top += 56;
+
+    struct Row {
+        const char *nameLabel;
+        const char *nameCaption;
+        const char *valueLabel;
+        QString value;
+    };
+    const Row rows[] = {
+        {"La_VerzeProgramu", "Verze programu:", "La_CisloVerze", version},
+        {"La_Licence", "Licence produktu:", "La_StavLicence", licence},
+        {"La_AutorProgramu", "Autor programu:", "La_Autor", QString::fromUtf8(kAuthorText)},
+        {"La_HotLine", "HotLine:", "La_Telefon", QString::fromUtf8(kTelephoneText)},
+        {"La_Copyright", "Copyright:", "La_AutorskaPrava", CopyrightText(shownYear)},
+        {"La_DomovskaStranka", "Domovská stránka:", "La_URL", QString::fromUtf8(kHomePage)},
+    };
+    QLabel *link = nullptr;
+    for (const Row &row : rows) {
+        AddLabel(dialog.get(), row.nameLabel, QString::fromUtf8(row.nameCaption), kLeft, top);
+        link = AddLabel(dialog.get(), row.valueLabel, row.value, kLeft + kValueOffset, top);
+        top += 24;
+    }
+
+    // The last row's value is the home-page link.
+    link->setCursor(Qt::PointingHandCursor);
+    SetUnderline(link, true);
+    QPalette linkPalette = link->palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    link->setPalette(linkPalette);
+    link->installEventFilter(new LinkEvents(link));
+
+    auto *ok = new QPushButton(QStringLiteral("Ok"), dialog.get());
+    ok->setObjectName(QStringLiteral("Tl_Ok"));
+    ok->setGeometry(380, top + 20, 75, 25);
+    ok->setAutoDefault(false);
+    ok->setDefault(false);
+    // Escape already rejects a QDialog, which makes this its cancel button.
+    QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::reject);
+
+    dialog->setFixedSize(500, top + 69);
+    return dialog;
+}
+
+void ShowAbout(const QString &title, const QString &version, const QString &licence)
+{
+    // Owned here, so it is destroyed after the showing on every path.
+    const std::unique_ptr<QDialog> dialog = BuildAboutDialog(title, version, licence, CurrentYear());
+    dialog->exec();
+}
+
+void La_URLClick(QLabel *sender)
+{
+    OpenLink(sender->text());
+}
+
+void La_URLMouseEnter(QLabel *sender)
+{
+    SetUnderline(sender, false);
+}
+
+void La_URLMouseLeave(QLabel *sender)
+{
+    SetUnderline(sender, true);
+}
+
+}  // namespace AboutInfo
