@@ -20,8 +20,8 @@ constexpr std::array<int, 2> kScales{1, 2};
 
 QImage load(const std::string &name, int scale)
 {
-    const std::string suffix = scale == 1 ? "" : "@" + std::to_string(scale) + "x";
-    const QString path = QStringLiteral(KOSTICKOVNA_ASSETS_DIR "/") + QString::fromStdString(name + suffix + ".png");
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+    const QString path = QStringLiteral(KOSTICKOVNA_ASSETS_DIR "/%1%2.png").arg(QString::fromStdString(name), suffix);
     return QImage(path);
 }
 
@@ -486,7 +486,7 @@ TEST_P(ScaleTest, WindowIconIsTheSolvedBoard)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ScaleTest, ::testing::ValuesIn(kScales),
-                         [](const auto &info) { return "x" + std::to_string(info.param); });
+                         [](const auto &info) { return std::string(info.param == 1 ? "x1" : "x2"); });
 
 // ---------------------------------------------------------------------------
 // Menu icons.
