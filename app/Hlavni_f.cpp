@@ -88,12 +88,11 @@ void THlavni::CreateBoard()
     Panel1->setPalette(black);
     Panel1->setAutoFillBackground(true);
 
-    const qreal dpr = devicePixelRatioF();
     for (int k = 1; k <= kostickovna::kTileCount; ++k) {
         const QString picture = k < kostickovna::kTileCount ? QStringLiteral("tile%1").arg(k)
                                                             : QStringLiteral("blank");
         auto *tile = new TTileImage(QStringLiteral("Image%1").arg(k), k,
-                                    LoadPicture(picture).pixmap(QSize(kPitch, kPitch), dpr), Panel1);
+                                    LoadPicture(picture), Panel1);
         tile->move(kPitch * ((k - 1) % 4), kPitch * ((k - 1) / 4));
         connect(tile, &TTileImage::clicked, this, [this, tile] { Image1Click(tile); });
         Images[static_cast<std::size_t>(k - 1)] = tile;
@@ -195,7 +194,10 @@ void THlavni::NewGame()
 
 void THlavni::SetStatusText(const std::string &text)
 {
-    StatusBar1->showMessage(QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    StatusBar1->showMessage(shown);
+    // Screen readers read the bar by its name and hear when it changes.
+    StatusBar1->setAccessibleName(shown);
 }
 
 void THlavni::ShowInfo(const std::string &text)

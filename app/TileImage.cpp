@@ -1,13 +1,47 @@
 // Tile picture control.
 #include "TileImage.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
-TTileImage::TTileImage(const QString &name, int tag, const QPixmap &picture, QWidget *parent)
+namespace {
+
+// A tile is a push button to assistive technology: pressing it is the same as
+// clicking it with the mouse.
+class TileAccessible : public QAccessibleWidget {
+public:
+    explicit TileAccessible(TTileImage *tile) : QAccessibleWidget(tile, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            emit static_cast<TTileImage *>(widget())->clicked();
+    }
+};
+
+QAccessibleInterface *TileAccessibleFactory(const QString &, QObject *object)
+{
+    if (auto *tile = qobject_cast<TTileImage *>(object))
+        return new TileAccessible(tile);
+    return nullptr;
+}
+
+}  // namespace
+
+TTileImage::TTileImage(const QString &name, int tag, const QIcon &picture, QWidget *parent)
     : QWidget(parent), tag_(tag), picture_(picture)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(TileAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+
     setObjectName(name);
+    setAccessibleName(tag == kostickovna::kTileCount ? QStringLiteral("Prázdné pole")
+                                                     : QStringLiteral("Kostička %1").arg(tag));
     // No background of its own: the panel's black shows through the last
     // row and column, which the picture does not cover.
     resize(kSize, kSize);
@@ -16,7 +50,7 @@ TTileImage::TTileImage(const QString &name, int tag, const QPixmap &picture, QWi
 void TTileImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawPixmap(0, 0, picture_.pixmap(QSize(kPicture, kPicture), devicePixelRatioF()));
 }
 
 void TTileImage::mousePressEvent(QMouseEvent *event)
@@ -31,4 +65,13 @@ void TTileImage::mouseReleaseEvent(QMouseEvent *event)
     pressed_ = false;
     if (click)
         emit clicked();
+}
+
+void TTileImage::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The cell follows from the position, so it is told wherever the tile goes.
+    setAccessibleDescription(QStringLiteral("Řádek %1, sloupec %2")
+                                 .arg(y() / kPicture + 1)
+                                 .arg(x() / kPicture + 1));
 }

@@ -1,10 +1,11 @@
 // The picture control of one tile: draws its picture unscaled at its top-left
-// corner and reports clicks.
+// corner, reports clicks, and tells assistive technology which tile it is and
+// where it stands.
 #pragma once
 
 #include "BoardModel.h"
 
-#include <QPixmap>
+#include <QIcon>
 #include <QWidget>
 
 class TTileImage : public QWidget, public kostickovna::TileImage {
@@ -13,8 +14,11 @@ public:
     // 81×81, so neighbours at the 80-pixel pitch overlap by one transparent
     // row and column.
     static constexpr int kSize = 81;
+    static constexpr int kPicture = 80;
 
-    TTileImage(const QString &name, int tag, const QPixmap &picture, QWidget *parent);
+    // `picture` holds the 1× and 2× drawings; the one for the screen's scale
+    // is painted at 80×80 logical pixels.
+    TTileImage(const QString &name, int tag, const QIcon &picture, QWidget *parent);
 
     int Left() const override { return x(); }
     int Top() const override { return y(); }
@@ -31,9 +35,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     int tag_;
-    QPixmap picture_;
+    QIcon picture_;
     bool pressed_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "VersionRecord.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -91,6 +92,41 @@ protected:
     }
 };
 
+// The home-page label is a link to assistive technology, and pressing it
+// opens the page as a click does.
+class LinkAccessible : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(QLabel *label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name || t == QAccessible::Value)
+            return static_cast<QLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            La_URLClick(static_cast<QLabel *>(widget()));
+    }
+};
+
+// The link's own class, so it is known as a link from the moment it exists
+// and before the toolkit's plain label interface is considered.
+class LinkLabel final : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+};
+
+QAccessibleInterface *LinkAccessibleFactory(const QString &, QObject *object)
+{
+    if (auto *link = qobject_cast<LinkLabel *>(object))
+        return new LinkAccessible(link);
+    return nullptr;
+}
+
 void SetUnderline(QLabel *label, bool underline)
 {
     QFont font = label->font();
@@ -98,9 +134,10 @@ void SetUnderline(QLabel *label, bool underline)
     label->setFont(font);
 }
 
-QLabel *AddLabel(QDialog *dialog, const char *name, const QString &caption, int left, int top)
+template <typename Label = QLabel>
+Label *AddLabel(QDialog *dialog, const char *name, const QString &caption, int left, int top)
 {
-    auto *label = new QLabel(caption, dialog);
+    auto *label = new Label(caption, dialog);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->move(left, top);
@@ -167,17 +204,26 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     QLabel *link = nullptr;
     for (const Row &row : rows) {
         AddLabel(dialog.get(), row.nameLabel, QString::fromUtf8(row.nameCaption), kLeft, top);
-        link = AddLabel(dialog.get(), row.valueLabel, row.value, kLeft + kValueOffset, top);
+        // The last row's value is the home-page link.
+        const int valueLeft = kLeft + kValueOffset;
+        if (&row == &rows[std::size(rows) - 1])
+            link = AddLabel<LinkLabel>(dialog.get(), row.valueLabel, row.value, valueLeft, top);
+        else
+            AddLabel(dialog.get(), row.valueLabel, row.value, valueLeft, top);
         top += 24;
     }
 
-    // The last row's value is the home-page link.
     link->setCursor(Qt::PointingHandCursor);
     SetUnderline(link, true);
     QPalette linkPalette = link->palette();
     linkPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
     link->setPalette(linkPalette);
     link->installEventFilter(new LinkEvents(link));
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(LinkAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
 
     auto *ok = new QPushButton(QStringLiteral("Ok"), dialog.get());
     ok->setObjectName(QStringLiteral("Tl_Ok"));
@@ -214,3 +260,5 @@ void La_URLMouseLeave(QLabel *sender)
 }
 
 }  // namespace AboutInfo
+
+#include "AboutInfo.moc"
