@@ -1,9 +1,10 @@
 # Two commands: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps clean
+.PHONY: run test build deps test-release test-asan package fuzz bench clean
 
 deps:
 	@tools/install-deps
@@ -22,8 +23,29 @@ run: build
 	fi
 	$(BUILD_DIR)/app/kostickovna
 
-test: build
+# The whole suite, then the same suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test: test-release test-asan
+
+test-release: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+test-asan: deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOSTICKOVNA_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# A Debian package of the game: build/kostickovna_<version>_<arch>.deb
+package: build
+	cmake --build $(BUILD_DIR) --target package
+
+# Fuzzes the version-record parser for FUZZ_SECONDS (60 by default).
+fuzz: deps
+	fuzz/run $(FUZZ_SECONDS)
+
+# Start-up time and memory against a bare Qt window, and the core's benchmarks.
+bench: build
+	bench/run
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz
