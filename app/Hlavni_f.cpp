@@ -92,7 +92,7 @@ void THlavni::CreateBoard()
         const QString picture = k < kostickovna::kTileCount ? QStringLiteral("tile%1").arg(k)
                                                             : QStringLiteral("blank");
         auto *tile = new TTileImage(QStringLiteral("Image%1").arg(k), k,
-                                    LoadPicture(picture), Panel1);
+                                    picture, Panel1);
         tile->move(kPitch * ((k - 1) % 4), kPitch * ((k - 1) / 4));
         connect(tile, &TTileImage::clicked, this, [this, tile] { Image1Click(tile); });
         Images[static_cast<std::size_t>(k - 1)] = tile;

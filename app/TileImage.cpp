@@ -30,7 +30,7 @@ QAccessibleInterface *TileAccessibleFactory(const QString &, QObject *object)
 
 }  // namespace
 
-TTileImage::TTileImage(const QString &name, int tag, const QIcon &picture, QWidget *parent)
+TTileImage::TTileImage(const QString &name, int tag, const QString &picture, QWidget *parent)
     : QWidget(parent), tag_(tag), picture_(picture)
 {
     static const bool factoryInstalled = [] {
@@ -47,10 +47,23 @@ TTileImage::TTileImage(const QString &name, int tag, const QIcon &picture, QWidg
     resize(kSize, kSize);
 }
 
+const QPixmap &TTileImage::Picture()
+{
+    // Only the drawing the screen needs is decoded; decoding all sixteen at
+    // both scales up front showed in the start-up time.
+    const int scale = devicePixelRatioF() > 1.0 ? 2 : 1;
+    if (decoded_.isNull() || decoded_.devicePixelRatio() != scale) {
+        decoded_ = QPixmap(scale == 1 ? QStringLiteral(":/%1.png").arg(picture_)
+                                      : QStringLiteral(":/%1@2x.png").arg(picture_));
+        decoded_.setDevicePixelRatio(scale);
+    }
+    return decoded_;
+}
+
 void TTileImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_.pixmap(QSize(kPicture, kPicture), devicePixelRatioF()));
+    painter.drawPixmap(0, 0, Picture());
 }
 
 void TTileImage::mousePressEvent(QMouseEvent *event)

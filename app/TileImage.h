@@ -5,7 +5,7 @@
 
 #include "BoardModel.h"
 
-#include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 class TTileImage : public QWidget, public kostickovna::TileImage {
@@ -16,9 +16,10 @@ public:
     static constexpr int kSize = 81;
     static constexpr int kPicture = 80;
 
-    // `picture` holds the 1× and 2× drawings; the one for the screen's scale
-    // is painted at 80×80 logical pixels.
-    TTileImage(const QString &name, int tag, const QIcon &picture, QWidget *parent);
+    // `picture` names a resource drawn at 1× (":/<picture>.png") and at 2×
+    // (":/<picture>@2x.png"); the one for the screen's scale is painted at
+    // 80×80 logical pixels.
+    TTileImage(const QString &name, int tag, const QString &picture, QWidget *parent);
 
     int Left() const override { return x(); }
     int Top() const override { return y(); }
@@ -38,7 +39,12 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    const QPixmap &Picture();
+
     int tag_;
-    QIcon picture_;
+    QString picture_;
+    // Decoded on first paint, for the scale it was painted at; a window
+    // moved to a screen of another scale decodes again.
+    QPixmap decoded_;
     bool pressed_ = false;
 };

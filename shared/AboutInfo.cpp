@@ -158,6 +158,14 @@ QWidget *MainWindow()
 std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &version,
                                           const QString &licence, int currentYear)
 {
+    // Before any label exists: the toolkit settles on a widget's accessible
+    // interface the first time anything about the widget changes.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(LinkAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+
     const int shownYear = std::max(currentYear, kCopyrightFirstYear);
     constexpr int kLeft = 48;
     constexpr int kValueOffset = 140;
@@ -219,11 +227,6 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     linkPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
     link->setPalette(linkPalette);
     link->installEventFilter(new LinkEvents(link));
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(LinkAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
 
     auto *ok = new QPushButton(QStringLiteral("Ok"), dialog.get());
     ok->setObjectName(QStringLiteral("Tl_Ok"));
