@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the finished build into a scratch directory
+# and checks its name, its contents and the header dpkg will act on.
+# Usage: check-deb.sh <build dir> <expected file list> <project version> <sanitized 0|1>
+set -euo pipefail
+build=$1 expected=$2 version=$3 sanitized=$4
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg; do
+  command -v "$tool" >/dev/null || fail "$tool is missing; run tools/install-deps"
+done
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+# Into the scratch directory, so a package made with `make package` in the
+# build directory is neither overwritten nor mistaken for this one.
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 \
+  || { cat "$out/cpack.log" >&2; fail "cpack -G DEB failed"; }
+
+arch=$(dpkg --print-architecture)
+name=kostickovna_${version}_${arch}.deb
+deb=$out/$name
+if [[ ! -f "$deb" ]]; then
+  ls "$out" >&2
+  fail "cpack made no $name"
+fi
+
+# Regular files and links only: dpkg-deb also lists every directory.
+actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|' | LC_ALL=C sort)
+wanted=$(grep -v '^#' "$expected" | LC_ALL=C sort)
+if [[ "$actual" != "$wanted" ]]; then
+  diff <(echo "$wanted") <(echo "$actual") >&2 || true
+  fail "$name holds other files than $expected (< expected, > packaged)"
+fi
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ "$(field Package)" == kostickovna ]] || fail "Package: $(field Package)"
+[[ "$(field Version)" == "$version" ]] || fail "Version: $(field Version), expected $version"
+[[ "$(field Architecture)" == "$arch" ]] || fail "Architecture: $(field Architecture)"
+[[ "$(field Section)" == games ]] || fail "Section: $(field Section)"
+[[ "$(field Maintainer)" == *"<"*"@"*".example>" ]] || fail "Maintainer: $(field Maintainer)"
+
+# The dependencies come from dpkg-shlibdeps reading the binary; without it
+# the package would install on a system with no Qt and the game would not start.
+depends=$(field Depends)
+echo "Depends: $depends"
+[[ "$depends" == *libqt6widgets6* ]] || fail "Depends does not name Qt 6 Widgets (libqt6widgets6)"
+[[ "$depends" == *libc6* ]] || fail "Depends does not name libc6; were the dependencies read off the binary?"
+# A sanitized build's package rightly needs libasan and libubsan; an ordinary
+# build's must not, or sanitizer flags have leaked into the release.
+if [[ "$sanitized" != 1 && "$depends" =~ libasan|libubsan ]]; then
+  fail "an unsanitized build's package depends on sanitizer runtimes"
+fi
+
+echo "$name: contents and header as expected"
