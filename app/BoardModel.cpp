@@ -21,24 +21,27 @@ bool BoardModel::OnBoard(std::int32_t row, std::int32_t col)
     return row >= 1 && row <= kBoardSize && col >= 1 && col <= kBoardSize;
 }
 
-TileImage *&BoardModel::Cell(std::int32_t row, std::int32_t col)
+std::size_t BoardModel::Index(std::int32_t row, std::int32_t col)
 {
     assert(OnBoard(row, col));
-    return board_[static_cast<std::size_t>((row - 1) * kBoardSize + (col - 1))];
+    return static_cast<std::size_t>(row - 1) * kBoardSize + static_cast<std::size_t>(col - 1);
+}
+
+TileImage *&BoardModel::Cell(std::int32_t row, std::int32_t col)
+{
+    return board_[Index(row, col)];
 }
 
 TileImage *BoardModel::Board(int row, int col) const
 {
-    if (!OnBoard(row, col))
-        return nullptr;
-    return board_[static_cast<std::size_t>((row - 1) * kBoardSize + (col - 1))];
+    return OnBoard(row, col) ? board_[Index(row, col)] : nullptr;
 }
 
 void BoardModel::Fill(std::span<TileImage *const, kTileCount> images)
 {
     for (int row = 1; row <= kBoardSize; ++row)
         for (int col = 1; col <= kBoardSize; ++col)
-            Cell(row, col) = images[static_cast<std::size_t>(kBoardSize * (row - 1) + col - 1)];
+            Cell(row, col) = images[Index(row, col)];
     blankRow_ = kBoardSize;
     blankCol_ = kBoardSize;
     moveCount_ = 0;

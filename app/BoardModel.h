@@ -93,6 +93,8 @@ public:
 private:
     void ShuffleOnce();
     static bool OnBoard(std::int32_t row, std::int32_t col);
+    // Row-major position of an on-board cell in board_.
+    static std::size_t Index(std::int32_t row, std::int32_t col);
     TileImage *&Cell(std::int32_t row, std::int32_t col);
 
     BoardView &view_;

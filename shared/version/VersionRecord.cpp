@@ -43,7 +43,7 @@ constexpr std::uint64_t kNoteHeaderSize = 12;
 
 // Real note sections hold a few hundred bytes; a larger one is not worth
 // reading, and the cap bounds what a hostile file can make us allocate.
-constexpr std::uint64_t kMaxNoteBytes = 1024 * 1024;
+constexpr std::uint64_t kMaxNoteBytes = std::uint64_t{1} << 20;
 
 // Little-endian loads; callers have checked that the bytes are there.
 std::uint16_t LoadU16(const unsigned char* at) {
