@@ -235,48 +235,38 @@ std::optional<FixedFileInfo> FindInNoteArea(ByteSource& source, std::uint64_t of
   return FindInNotes(*notes, alignment == 8 ? 8 : 4);
 }
 
-std::optional<FixedFileInfo> FindInSections(ByteSource& source, const ElfLayout& layout) {
-  const Table& table = layout.sections;
-  if (!TableFits(source, table, layout.is64 ? kSectionHeaderSize64 : kSectionHeaderSize32)) {
-    return std::nullopt;
-  }
-  for (std::uint64_t i = 0; i < table.count; ++i) {
-    const auto entry = source.Bytes(table.offset + i * table.entrySize, table.entrySize);
-    if (!entry) {
-      return std::nullopt;
-    }
-    const unsigned char* e = entry->data();
-    if (LoadU32(e + 4) != kSectionTypeNote) {
-      continue;
-    }
-    const std::uint64_t offset = layout.is64 ? LoadU64(e + 24) : LoadU32(e + 16);
-    const std::uint64_t size = layout.is64 ? LoadU64(e + 32) : LoadU32(e + 20);
-    const std::uint64_t alignment = layout.is64 ? LoadU64(e + 48) : LoadU32(e + 32);
-    if (auto info = FindInNoteArea(source, offset, size, alignment)) {
-      return info;
-    }
-  }
-  return std::nullopt;
-}
+// Where a header table entry keeps what the note search needs. Section and
+// program headers hold the same facts at different places, per class.
+struct NoteEntryFields {
+  std::uint64_t entrySize;
+  std::uint32_t noteType;
+  unsigned typeAt, offsetAt, sizeAt, alignAt;
+};
 
-std::optional<FixedFileInfo> FindInSegments(ByteSource& source, const ElfLayout& layout) {
-  const Table& table = layout.segments;
-  if (!TableFits(source, table, layout.is64 ? kProgramHeaderSize64 : kProgramHeaderSize32)) {
+constexpr NoteEntryFields kSectionFields32{kSectionHeaderSize32, kSectionTypeNote, 4, 16, 20, 32};
+constexpr NoteEntryFields kSectionFields64{kSectionHeaderSize64, kSectionTypeNote, 4, 24, 32, 48};
+constexpr NoteEntryFields kSegmentFields32{kProgramHeaderSize32, kSegmentTypeNote, 0, 4, 16, 28};
+constexpr NoteEntryFields kSegmentFields64{kProgramHeaderSize64, kSegmentTypeNote, 0, 8, 32, 48};
+
+std::optional<FixedFileInfo> FindInTable(ByteSource& source, const Table& table, bool is64,
+                                         const NoteEntryFields& fields) {
+  if (!TableFits(source, table, fields.entrySize)) {
     return std::nullopt;
   }
+  const auto word = [is64](const unsigned char* at) -> std::uint64_t {
+    return is64 ? LoadU64(at) : LoadU32(at);
+  };
   for (std::uint64_t i = 0; i < table.count; ++i) {
     const auto entry = source.Bytes(table.offset + i * table.entrySize, table.entrySize);
     if (!entry) {
       return std::nullopt;
     }
     const unsigned char* e = entry->data();
-    if (LoadU32(e) != kSegmentTypeNote) {
+    if (LoadU32(e + fields.typeAt) != fields.noteType) {
       continue;
     }
-    const std::uint64_t offset = layout.is64 ? LoadU64(e + 8) : LoadU32(e + 4);
-    const std::uint64_t size = layout.is64 ? LoadU64(e + 32) : LoadU32(e + 16);
-    const std::uint64_t alignment = layout.is64 ? LoadU64(e + 48) : LoadU32(e + 28);
-    if (auto info = FindInNoteArea(source, offset, size, alignment)) {
+    if (auto info = FindInNoteArea(source, word(e + fields.offsetAt), word(e + fields.sizeAt),
+                                   word(e + fields.alignAt))) {
       return info;
     }
   }
@@ -293,10 +283,12 @@ std::optional<FixedFileInfo> FindVersionRecord(ByteSource& source) {
   if (!layout) {
     return std::nullopt;
   }
-  if (auto info = FindInSections(source, *layout)) {
+  const bool is64 = layout->is64;
+  if (auto info = FindInTable(source, layout->sections, is64,
+                              is64 ? kSectionFields64 : kSectionFields32)) {
     return info;
   }
-  return FindInSegments(source, *layout);
+  return FindInTable(source, layout->segments, is64, is64 ? kSegmentFields64 : kSegmentFields32);
 }
 
 }  // namespace
