@@ -99,34 +99,49 @@ void THlavni::CreateBoard()
     }
 }
 
+QMenu *THlavni::AddMenu(const char *name, const QString &caption)
+{
+    QMenu *menu = MainMenu1->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+QAction *THlavni::AddMenuItem(QMenu *menu, const char *name, const QString &caption, int icon,
+                              const QKeySequence &shortcut, void (THlavni::*handler)())
+{
+    QAction *item = menu->addAction(ImageList1[static_cast<std::size_t>(icon)], caption);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(shortcut);
+    connect(item, &QAction::triggered, this, handler);
+    return item;
+}
+
+QAction *THlavni::AddSeparator(QMenu *menu, const char *name)
+{
+    QAction *separator = menu->addSeparator();
+    separator->setObjectName(QString::fromLatin1(name));
+    return separator;
+}
+
 void THlavni::CreateMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-    HMenu_Hra = MainMenu1->addMenu(QStringLiteral("Hra"));
-    HMenu_Hra->setObjectName(QStringLiteral("HMenu_Hra"));
-    HMenu_NovaHra = HMenu_Hra->addAction(ImageList1[0], QStringLiteral("Nová"));
-    HMenu_NovaHra->setObjectName(QStringLiteral("HMenu_NovaHra"));
-    HMenu_NovaHra->setShortcut(QKeySequence(Qt::Key_F2));
-    connect(HMenu_NovaHra, &QAction::triggered, this, &THlavni::HMenu_NovaHraClick);
-    N1 = HMenu_Hra->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    HMenu_Konec = HMenu_Hra->addAction(ImageList1[1], QStringLiteral("Konec"));
-    HMenu_Konec->setObjectName(QStringLiteral("HMenu_Konec"));
-    connect(HMenu_Konec, &QAction::triggered, this, &THlavni::HMenu_KonecClick);
+    // Captions as they stand, without mnemonics; F2 and F1 with no modifier.
+    HMenu_Hra = AddMenu("HMenu_Hra", QStringLiteral("Hra"));
+    HMenu_NovaHra = AddMenuItem(HMenu_Hra, "HMenu_NovaHra", QStringLiteral("Nová"), 0,
+                                QKeySequence(Qt::Key_F2), &THlavni::HMenu_NovaHraClick);
+    N1 = AddSeparator(HMenu_Hra, "N1");
+    HMenu_Konec = AddMenuItem(HMenu_Hra, "HMenu_Konec", QStringLiteral("Konec"), 1, {},
+                              &THlavni::HMenu_KonecClick);
 
-    HMenu_Napoveda = MainMenu1->addMenu(QStringLiteral("Nápověda"));
-    HMenu_Napoveda->setObjectName(QStringLiteral("HMenu_Napoveda"));
-    HMenu_Nanvod = HMenu_Napoveda->addAction(ImageList1[3], QStringLiteral("Nápověda"));
-    HMenu_Nanvod->setObjectName(QStringLiteral("HMenu_Nanvod"));
-    HMenu_Nanvod->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(HMenu_Nanvod, &QAction::triggered, this, &THlavni::HMenu_NanvodClick);
-    N2 = HMenu_Napoveda->addSeparator();
-    N2->setObjectName(QStringLiteral("N2"));
-    HMenu_Oprogramu = HMenu_Napoveda->addAction(ImageList1[4], QStringLiteral("O programu"));
-    HMenu_Oprogramu->setObjectName(QStringLiteral("HMenu_Oprogramu"));
-    connect(HMenu_Oprogramu, &QAction::triggered, this, &THlavni::HMenu_OprogramuClick);
+    HMenu_Napoveda = AddMenu("HMenu_Napoveda", QStringLiteral("Nápověda"));
+    HMenu_Nanvod = AddMenuItem(HMenu_Napoveda, "HMenu_Nanvod", QStringLiteral("Nápověda"), 3,
+                               QKeySequence(Qt::Key_F1), &THlavni::HMenu_NanvodClick);
+    N2 = AddSeparator(HMenu_Napoveda, "N2");
+    HMenu_Oprogramu = AddMenuItem(HMenu_Napoveda, "HMenu_Oprogramu", QStringLiteral("O programu"),
+                                  4, {}, &THlavni::HMenu_OprogramuClick);
 }
 
 void THlavni::CreateStatusBar()

@@ -36,6 +36,10 @@ private:
     void CreateImageList();
     void CreateBoard();
     void CreateMenu();
+    QMenu *AddMenu(const char *name, const QString &caption);
+    QAction *AddMenuItem(QMenu *menu, const char *name, const QString &caption, int icon,
+                         const QKeySequence &shortcut, void (THlavni::*handler)());
+    QAction *AddSeparator(QMenu *menu, const char *name);
     void CreateStatusBar();
     void CenterOnScreen();
 
