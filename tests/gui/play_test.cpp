@@ -95,20 +95,39 @@ TEST_F(PlayTest, AClickDuringAShuffleMovesTilesAndTheShuffleStillEndsAtZero)
     EXPECT_EQ(Status(), CountText(0));
 }
 
-TEST_F(PlayTest, HelpDuringAShuffleRunsItsBoxAndTheShuffleResumesAfterwards)
+TEST_F(PlayTest, HelpOrAboutDuringAShuffleRunsItsBoxAndTheShuffleResumesAfterwards)
 {
-    bool shownMidShuffle = false;
-    QTimer::singleShot(0, &window, [&] {
-        WhenModalShown([&](QWidget *modal) {
-            shownMidShuffle = qobject_cast<QMessageBox *>(modal) && window.Model().IsShuffling();
-            QTest::keyClick(modal, Qt::Key_Escape);
+    struct Case {
+        const char *name;
+        const char *boxClass;
+        std::function<void(THlavni &)> open;
+    };
+    const Case cases[] = {
+        {"F1", "QMessageBox", [](THlavni &w) { QTest::keyClick(&w, Qt::Key_F1); }},
+        {"O programu", "QDialog",
+         [](THlavni &w) { w.findChild<QAction *>("HMenu_Oprogramu")->trigger(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        bool shownMidShuffle = false;
+        bool resumed = false;
+        QTimer::singleShot(0, &window, [&] {
+            WhenModalShown([&](QWidget *modal) {
+                shownMidShuffle = modal->inherits(c.boxClass) && window.Model().IsShuffling();
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+            c.open(window);
+            // Back from the box, still inside the shuffle that goes on.
+            resumed = window.Model().IsShuffling();
         });
-        QTest::keyClick(&window, Qt::Key_F1);
-    });
-    QTest::keyClick(&window, Qt::Key_F2);
-    EXPECT_TRUE(shownMidShuffle);
-    EXPECT_FALSE(window.Model().IsShuffling());
-    EXPECT_EQ(Status(), CountText(0));
+        QTest::keyClick(&window, Qt::Key_F2);
+        EXPECT_TRUE(shownMidShuffle);
+        EXPECT_TRUE(resumed);
+        EXPECT_FALSE(window.Model().IsShuffling());
+        EXPECT_EQ(Status(), CountText(0));
+    }
 }
 
 TEST_F(PlayTest, F2DuringAShuffleDoesNotNestButRunsOneMoreShuffle)
