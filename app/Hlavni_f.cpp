@@ -28,8 +28,8 @@ constexpr char kHelpText[] =
     "která bezprostředně sousedí s prázdným polem ve vodorovném nebo svislém směru, tzn. může "
     "se na ně přesunout.";
 
-}  // namespace
-
+// A small picture with its @2x companion, so it stays crisp on a screen
+// that scales by two.
 QIcon LoadPicture(const QString &baseName)
 {
     QIcon icon;
@@ -37,6 +37,8 @@ QIcon LoadPicture(const QString &baseName)
     icon.addFile(QStringLiteral(":/%1@2x.png").arg(baseName));
     return icon;
 }
+
+}  // namespace
 
 THlavni::THlavni(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -160,9 +162,7 @@ void THlavni::CenterOnScreen()
 
 void THlavni::FormCreate()
 {
-    std::array<kostickovna::TileImage *, kostickovna::kTileCount> images{};
-    std::copy(Images.begin(), Images.end(), images.begin());
-    model_.Fill(images);
+    model_.Fill(Images);
     NewGame();
 }
 

@@ -53,7 +53,8 @@ private:
 
     std::vector<QIcon> ImageList1;
     QWidget *Panel1 = nullptr;
-    std::array<TTileImage *, kostickovna::kTileCount> Images{};
+    // Image1 … Image16 in home order, as the board model takes them.
+    std::array<kostickovna::TileImage *, kostickovna::kTileCount> Images{};
     QMenuBar *MainMenu1 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QMenu *HMenu_Hra = nullptr;
@@ -67,7 +68,3 @@ private:
 
     kostickovna::BoardModel model_{*this};
 };
-
-// Loads a picture of the given logical size with its @2x companion, so it
-// stays crisp on a screen that scales by two.
-QIcon LoadPicture(const QString &baseName);

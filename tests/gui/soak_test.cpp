@@ -21,8 +21,8 @@ namespace {
     std::set<int> tags;
     for (int row = 1; row <= 4; ++row)
         for (int col = 1; col <= 4; ++col) {
-            const auto *tile = dynamic_cast<const TTileImage *>(window.Model().Board(row, col));
-            if (!tile || !tiles.contains(const_cast<TTileImage *>(tile)))
+            auto *tile = dynamic_cast<TTileImage *>(window.Model().Board(row, col));
+            if (!tile || !tiles.contains(tile))
                 return ::testing::AssertionFailure() << "cell [" << row << "," << col << "] holds no tile";
             if (tile->pos() != QPoint(80 * (col - 1), 80 * (row - 1)))
                 return ::testing::AssertionFailure() << tile->Name() << " is off its cell";
