@@ -41,9 +41,10 @@ QIcon LoadPicture(const QString &baseName)
 }  // namespace
 
 THlavni::THlavni(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                              | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                      | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                      | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Hlavni"));
     setWindowTitle(QStringLiteral("Kostičkovna"));
@@ -91,10 +92,9 @@ void THlavni::CreateBoard()
     Panel1->setAutoFillBackground(true);
 
     for (int k = 1; k <= kostickovna::kTileCount; ++k) {
-        const QString picture = k < kostickovna::kTileCount ? QStringLiteral("tile%1").arg(k)
-                                                            : QStringLiteral("blank");
-        auto *tile = new TTileImage(QStringLiteral("Image%1").arg(k), k,
-                                    picture, Panel1);
+        const QString picture =
+            k < kostickovna::kTileCount ? QStringLiteral("tile%1").arg(k) : QStringLiteral("blank");
+        auto *tile = new TTileImage(QStringLiteral("Image%1").arg(k), k, picture, Panel1);
         tile->move(kPitch * ((k - 1) % 4), kPitch * ((k - 1) / 4));
         connect(tile, &TTileImage::clicked, this, [this, tile] { Image1Click(tile); });
         Images[static_cast<std::size_t>(k - 1)] = tile;

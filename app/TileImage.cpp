@@ -74,7 +74,7 @@ void TTileImage::mousePressEvent(QMouseEvent *event)
 void TTileImage::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool click = pressed_ && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
+        && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click)
         emit clicked();
@@ -84,7 +84,6 @@ void TTileImage::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     // The cell follows from the position, so it is told wherever the tile goes.
-    setAccessibleDescription(QStringLiteral("Řádek %1, sloupec %2")
-                                 .arg(y() / kPicture + 1)
-                                 .arg(x() / kPicture + 1));
+    setAccessibleDescription(
+        QStringLiteral("Řádek %1, sloupec %2").arg(y() / kPicture + 1).arg(x() / kPicture + 1));
 }

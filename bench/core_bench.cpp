@@ -91,7 +91,8 @@ void BM_ClickSlidingThreeTiles(benchmark::State &state)
         model.Image1Click(*model.Board(kBoardSize, far));
         far = kBoardSize + 1 - far;
     }
-    if (model.BlankRow() != kBoardSize || model.BlankCol() + far != kBoardSize + 1 || board.view.infos != 0)
+    if (model.BlankRow() != kBoardSize || model.BlankCol() + far != kBoardSize + 1
+        || board.view.infos != 0)
         state.SkipWithError("a click did not slide the three tiles it should have");
     state.SetItemsProcessed(state.iterations());
 }

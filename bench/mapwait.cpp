@@ -127,7 +127,8 @@ int main(int argc, char **argv)
         }
         if (seen)
             break;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         const bool exited = waitpid(pid, nullptr, WNOHANG) == pid;
         if (exited || left.count() <= 0) {
             std::fprintf(stderr, "%s: %s showed no window\n", argv[0], argv[first]);

@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -21,8 +21,8 @@ namespace AboutInfo {
 
 void ShowInfo(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 
@@ -73,20 +73,16 @@ protected:
         if (!label)
             return false;
         switch (event->type()) {
-        case QEvent::Enter:
-            La_URLMouseEnter(label);
-            break;
-        case QEvent::Leave:
-            La_URLMouseLeave(label);
-            break;
+        case QEvent::Enter: La_URLMouseEnter(label); break;
+        case QEvent::Leave: La_URLMouseLeave(label); break;
         case QEvent::MouseButtonRelease: {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint()))
+            if (mouse->button() == Qt::LeftButton
+                && label->rect().contains(mouse->position().toPoint()))
                 La_URLClick(label);
             break;
         }
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -173,10 +169,10 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
 
     // Parented to the main window so the window manager keeps it above and
     // centred over it; it is still destroyed right after its one showing.
-    auto dialog = std::make_unique<QDialog>(MainWindow(), Qt::Dialog | Qt::CustomizeWindowHint
-                                                              | Qt::WindowTitleHint
-                                                              | Qt::WindowCloseButtonHint
-                                                              | Qt::MSWindowsFixedSizeDialogHint);
+    auto dialog = std::make_unique<QDialog>(MainWindow(),
+                                            Qt::Dialog | Qt::CustomizeWindowHint
+                                                | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                                                | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowTitle(QStringLiteral("O programu"));
     QPalette palette = dialog->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -243,7 +239,8 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
 void ShowAbout(const QString &title, const QString &version, const QString &licence)
 {
     // Owned here, so it is destroyed after the showing on every path.
-    const std::unique_ptr<QDialog> dialog = BuildAboutDialog(title, version, licence, CurrentYear());
+    const std::unique_ptr<QDialog> dialog =
+        BuildAboutDialog(title, version, licence, CurrentYear());
     dialog->exec();
 }
 

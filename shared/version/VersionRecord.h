@@ -12,21 +12,21 @@ namespace kostickovna {
 
 // The fixed part of a Windows version resource, field for field.
 struct FixedFileInfo {
-  std::uint32_t dwSignature = 0;  // always 0xFEEF04BD in a parsed record
-  std::uint32_t dwStrucVersion = 0;
-  std::uint32_t dwFileVersionMS = 0;  // major << 16 | minor
-  std::uint32_t dwFileVersionLS = 0;  // release << 16 | build
-  std::uint32_t dwProductVersionMS = 0;
-  std::uint32_t dwProductVersionLS = 0;
-  std::uint32_t dwFileFlagsMask = 0;
-  std::uint32_t dwFileFlags = 0;
-  std::uint32_t dwFileOS = 0;
-  std::uint32_t dwFileType = 0;
-  std::uint32_t dwFileSubtype = 0;
-  std::uint32_t dwFileDateMS = 0;
-  std::uint32_t dwFileDateLS = 0;
+    std::uint32_t dwSignature = 0;  // always 0xFEEF04BD in a parsed record
+    std::uint32_t dwStrucVersion = 0;
+    std::uint32_t dwFileVersionMS = 0;  // major << 16 | minor
+    std::uint32_t dwFileVersionLS = 0;  // release << 16 | build
+    std::uint32_t dwProductVersionMS = 0;
+    std::uint32_t dwProductVersionLS = 0;
+    std::uint32_t dwFileFlagsMask = 0;
+    std::uint32_t dwFileFlags = 0;
+    std::uint32_t dwFileOS = 0;
+    std::uint32_t dwFileType = 0;
+    std::uint32_t dwFileSubtype = 0;
+    std::uint32_t dwFileDateMS = 0;
+    std::uint32_t dwFileDateLS = 0;
 
-  friend bool operator==(const FixedFileInfo&, const FixedFileInfo&) = default;
+    friend bool operator==(const FixedFileInfo &, const FixedFileInfo &) = default;
 };
 
 // Finds the version record in a whole executable image held in memory.
@@ -42,13 +42,13 @@ std::optional<FixedFileInfo> ParseVersionRecord(std::span<const unsigned char> e
 // The file version as "major.minor.release.build", each part an unsigned
 // 16-bit number in decimal ("2024.4.1.0", "65535.0.0.0"). The product version
 // and every other field are ignored.
-std::string FormatFileVersion(const FixedFileInfo& info);
+std::string FormatFileVersion(const FixedFileInfo &info);
 
 // FormatFileVersion of the record in the file at `executablePath`, or "" when
 // the file cannot be opened, is not a regular file, or holds no valid record.
 // Reads only the ELF headers and the note sections, not the whole file.
 // Never throws and reports nothing.
-std::string ReadProgramVersionFrom(const std::string& executablePath);
+std::string ReadProgramVersionFrom(const std::string &executablePath);
 
 // ReadProgramVersionFrom for the running executable (/proc/self/exe): "" on
 // systems without it and for programs linked without the record.

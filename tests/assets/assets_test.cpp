@@ -1,4 +1,5 @@
-// Checks the committed pictures, at 1× and 2×, so a redrawn, misnamed or badly converted picture fails before it ships.
+// Checks the committed pictures, at 1× and 2×, so a redrawn, misnamed or badly converted picture
+// fails before it ships.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -21,7 +22,8 @@ constexpr std::array<int, 2> kScales{1, 2};
 QImage load(const std::string &name, int scale)
 {
     const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
-    const QString path = QStringLiteral(KOSTICKOVNA_ASSETS_DIR "/%1%2.png").arg(QString::fromStdString(name), suffix);
+    const QString path = QStringLiteral(KOSTICKOVNA_ASSETS_DIR "/%1%2.png")
+                             .arg(QString::fromStdString(name), suffix);
     return QImage(path);
 }
 
@@ -33,8 +35,8 @@ std::string tileName(int number)
 bool near(QRgb actual, QRgb expected, int tolerance)
 {
     return std::abs(qRed(actual) - qRed(expected)) <= tolerance
-           && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance
-           && std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
+        && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance
+        && std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
 }
 
 ::testing::AssertionResult colourNear(QRgb actual, QRgb expected, int tolerance)
@@ -42,8 +44,9 @@ bool near(QRgb actual, QRgb expected, int tolerance)
     if (near(actual, expected, tolerance))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "got RGB " << qRed(actual) << "," << qGreen(actual) << "," << qBlue(actual) << ", expected "
-           << qRed(expected) << "," << qGreen(expected) << "," << qBlue(expected) << " ±" << tolerance;
+        << "got RGB " << qRed(actual) << "," << qGreen(actual) << "," << qBlue(actual)
+        << ", expected " << qRed(expected) << "," << qGreen(expected) << "," << qBlue(expected)
+        << " ±" << tolerance;
 }
 
 // Mean colour of the pixels (x, y) with x in [x0, x1) and y in [y0, y1).
@@ -125,9 +128,11 @@ TEST_P(PictureFileTest, HasItsSizeAndPixelFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PictureFileTest,
-                         ::testing::Combine(::testing::ValuesIn(allPictures()), ::testing::ValuesIn(kScales)),
+                         ::testing::Combine(::testing::ValuesIn(allPictures()),
+                                            ::testing::ValuesIn(kScales)),
                          [](const auto &info) {
-                             return std::get<0>(info.param).name + "_x" + std::to_string(std::get<1>(info.param));
+                             return std::get<0>(info.param).name + "_x"
+                                 + std::to_string(std::get<1>(info.param));
                          });
 
 // ---------------------------------------------------------------------------
@@ -136,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(All, PictureFileTest,
 constexpr int kTile = 80;
 constexpr int kBevel = 2;
 constexpr int kNumeralTop = 25;
-constexpr int kNumeralBottom = 56; // last row
+constexpr int kNumeralBottom = 56;  // last row
 constexpr QRgb kWood = qRgb(119, 34, 15);
 
 bool isWhite(QRgb c)
@@ -178,8 +183,7 @@ struct Extent {
     int width() const { return right - left + 1; }
 };
 
-template <typename Predicate>
-Extent extentOf(const QImage &image, Predicate predicate)
+template <typename Predicate> Extent extentOf(const QImage &image, Predicate predicate)
 {
     const Area a = numeralSearchArea(image.width() / kTile);
     Extent e;
@@ -209,7 +213,8 @@ TEST_P(TileTest, WoodIsReddishBrownGrain)
 {
     // Bands above and below the numeral, clear of the bevel and the shadow.
     const int s = scale;
-    for (const Area band : {Area{6 * s, 5 * s, 74 * s, 20 * s}, Area{6 * s, 62 * s, 74 * s, 75 * s}}) {
+    for (const Area band :
+         {Area{6 * s, 5 * s, 74 * s, 20 * s}, Area{6 * s, 62 * s, 74 * s, 75 * s}}) {
         SCOPED_TRACE(band.y0 / s);
         EXPECT_TRUE(colourNear(meanColour(image, band.x0, band.y0, band.x1, band.y1), kWood, 14));
     }
@@ -240,10 +245,22 @@ TEST_P(TileTest, HasLightTopLeftAndDarkBottomRightBevel)
         std::pair<int, int> (*at)(int along, int depth, int size);
     };
     const std::array<Edge, 4> edges{{
-        {"top", qRgb(195, 161, 156), [](int a, int d, int) { return std::pair{a, d}; }},
-        {"left", qRgb(173, 105, 71), [](int a, int d, int) { return std::pair{d, a}; }},
-        {"bottom", qRgb(41, 17, 4), [](int a, int d, int size) { return std::pair{a, size - 1 - d}; }},
-        {"right", qRgb(38, 14, 4), [](int a, int d, int size) { return std::pair{size - 1 - d, a}; }},
+        {"top", qRgb(195, 161, 156),
+         [](int a, int d, int) {
+             return std::pair{a, d};
+         }},
+        {"left", qRgb(173, 105, 71),
+         [](int a, int d, int) {
+             return std::pair{d, a};
+         }},
+        {"bottom", qRgb(41, 17, 4),
+         [](int a, int d, int size) {
+             return std::pair{a, size - 1 - d};
+         }},
+        {"right", qRgb(38, 14, 4),
+         [](int a, int d, int size) {
+             return std::pair{size - 1 - d, a};
+         }},
     }};
     const int size = image.width();
     for (const Edge &edge : edges) {
@@ -252,7 +269,8 @@ TEST_P(TileTest, HasLightTopLeftAndDarkBottomRightBevel)
         for (int along = 6 * scale; along < size - 6 * scale; ++along) {
             for (int depth = 0; depth < kBevel * scale; ++depth) {
                 const auto [x, y] = edge.at(along, depth, size);
-                ASSERT_TRUE(colourNear(image.pixel(x, y), edge.colour, 24)) << "at " << x << "," << y;
+                ASSERT_TRUE(colourNear(image.pixel(x, y), edge.colour, 24))
+                    << "at " << x << "," << y;
             }
         }
         // Just inside the bevel the wood begins.
@@ -270,7 +288,8 @@ TEST_P(TileTest, HasLightTopLeftAndDarkBottomRightBevel)
                 ++n;
             }
         }
-        const QRgb inside = qRgb(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
+        const QRgb inside =
+            qRgb(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
         EXPECT_FALSE(near(inside, edge.colour, 24)) << "bevel wider than its rows";
     }
 }
@@ -350,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(All, TileTest,
                          ::testing::Combine(::testing::Range(1, 16), ::testing::ValuesIn(kScales)),
                          [](const auto &info) {
                              return tileName(std::get<0>(info.param)) + "_x"
-                                    + std::to_string(std::get<1>(info.param));
+                                 + std::to_string(std::get<1>(info.param));
                          });
 
 // White pixels of a tile's numeral, one flag per 1× pixel: at 2× a pixel is
@@ -420,7 +439,8 @@ TEST(TileSet, DoubleSizeTileShowsTheSameNumeral)
         for (int other = 1; other <= 15; ++other) {
             if (other == number)
                 continue;
-            EXPECT_LT(2 * own, differingPixels(single[other], twice)) << "looks like " << tileName(other);
+            EXPECT_LT(2 * own, differingPixels(single[other], twice))
+                << "looks like " << tileName(other);
         }
     }
 }
@@ -439,7 +459,9 @@ TEST(TileSet, DoubleSizeTilesAreDrawnNotEnlarged)
                 const QRgb c = image.pixel(x, y);
                 ++blocks;
                 uniform += (image.pixel(x + 1, y) == c && image.pixel(x, y + 1) == c
-                            && image.pixel(x + 1, y + 1) == c) ? 1 : 0;
+                            && image.pixel(x + 1, y + 1) == c)
+                    ? 1
+                    : 0;
             }
         }
         EXPECT_LT(uniform, blocks / 2);
@@ -472,7 +494,9 @@ TEST_P(ScaleTest, WindowIconIsTheSolvedBoard)
     const QImage image = load("icon", scale);
     ASSERT_EQ(image.width(), 32 * scale);
     constexpr std::array<int, 5> lines{0, 7, 15, 23, 31};
-    auto onLine = [&](int p) { return std::find(lines.begin(), lines.end(), p / scale) != lines.end(); };
+    auto onLine = [&](int p) {
+        return std::find(lines.begin(), lines.end(), p / scale) != lines.end();
+    };
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             QRgb expected = qRgb(128, 0, 0);
@@ -485,8 +509,9 @@ TEST_P(ScaleTest, WindowIconIsTheSolvedBoard)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ScaleTest, ::testing::ValuesIn(kScales),
-                         [](const auto &info) { return std::string(info.param == 1 ? "x1" : "x2"); });
+INSTANTIATE_TEST_SUITE_P(All, ScaleTest, ::testing::ValuesIn(kScales), [](const auto &info) {
+    return std::string(info.param == 1 ? "x1" : "x2");
+});
 
 // ---------------------------------------------------------------------------
 // Menu icons.
@@ -500,13 +525,13 @@ struct MenuIcon {
 };
 
 constexpr std::array<MenuIcon, 7> kMenuIcons{{
-    {0, Hue::Green, false}, // play
-    {1, Hue::Red, false},   // power
-    {2, Hue::Any, false},   // tools
-    {3, Hue::Blue, true},   // question mark
-    {4, Hue::Blue, true},   // information
-    {5, Hue::Any, false},   // house
-    {6, Hue::Any, false},   // house with link
+    {0, Hue::Green, false},  // play
+    {1, Hue::Red, false},  // power
+    {2, Hue::Any, false},  // tools
+    {3, Hue::Blue, true},  // question mark
+    {4, Hue::Blue, true},  // information
+    {5, Hue::Any, false},  // house
+    {6, Hue::Any, false},  // house with link
 }};
 
 void PrintTo(const MenuIcon &icon, std::ostream *os)
@@ -535,7 +560,8 @@ TEST_P(MenuIconTest, IsASoftEdgedShapeOfItsColour)
     ASSERT_EQ(image.height(), 16 * scale);
     const int last = image.width() - 1;
 
-    for (const auto &[x, y] : {std::pair{0, 0}, std::pair{last, 0}, std::pair{0, last}, std::pair{last, last}})
+    for (const auto &[x, y] :
+         {std::pair{0, 0}, std::pair{last, 0}, std::pair{0, last}, std::pair{last, last}})
         EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << "corner " << x << "," << y;
 
     int centreAlpha = 0;
@@ -559,7 +585,8 @@ TEST_P(MenuIconTest, IsASoftEdgedShapeOfItsColour)
                 ++saturated;
                 ofHue += inHue(icon.hue, c.hsvHue()) ? 1 : 0;
             }
-            const bool middle = x >= 5 * scale && x < 11 * scale && y >= 3 * scale && y < 13 * scale;
+            const bool middle =
+                x >= 5 * scale && x < 11 * scale && y >= 3 * scale && y < 13 * scale;
             if (middle && isWhite(c.rgb()))
                 ++whiteInMiddle;
         }
@@ -573,10 +600,11 @@ TEST_P(MenuIconTest, IsASoftEdgedShapeOfItsColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, MenuIconTest,
-                         ::testing::Combine(::testing::ValuesIn(kMenuIcons), ::testing::ValuesIn(kScales)),
+                         ::testing::Combine(::testing::ValuesIn(kMenuIcons),
+                                            ::testing::ValuesIn(kScales)),
                          [](const auto &info) {
-                             return "imagelist" + std::to_string(std::get<0>(info.param).index) + "_x"
-                                    + std::to_string(std::get<1>(info.param));
+                             return "imagelist" + std::to_string(std::get<0>(info.param).index)
+                                 + "_x" + std::to_string(std::get<1>(info.param));
                          });
 
 TEST(MenuIconSet, LinkedHouseIsTheHouseWithABadgeAtLowerRight)
@@ -603,4 +631,4 @@ TEST(MenuIconSet, LinkedHouseIsTheHouseWithABadgeAtLowerRight)
     }
 }
 
-} // namespace
+}  // namespace

@@ -32,7 +32,9 @@ TEST(BoardModel, MovingTheBlankToItsOwnCellChangesNothing)
 
 TEST(BoardModel, ExchangeWithANeighbourSwapsPositionsThenEntries)
 {
-    struct Case { int row, col; };
+    struct Case {
+        int row, col;
+    };
     for (const Case c : {Case{1, 2}, Case{3, 2}, Case{2, 1}, Case{2, 3}}) {
         SCOPED_TRACE(::testing::Message() << "[" << c.row << "," << c.col << "]");
         FakeBoard board({1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});  // blank [2, 2]
@@ -48,10 +50,11 @@ TEST(BoardModel, ExchangeWithANeighbourSwapsPositionsThenEntries)
         // The blank takes the neighbour's position, left then top; the
         // neighbour takes the blank's old one in the same order.
         const std::string other = "Image" + std::to_string(neighbour);
-        EXPECT_EQ(board.setterLog, (std::vector<SetterCall>{{"Image16", 'L', CellLeft(c.col)},
-                                                            {"Image16", 'T', CellTop(c.row)},
-                                                            {other, 'L', CellLeft(2)},
-                                                            {other, 'T', CellTop(2)}}));
+        EXPECT_EQ(board.setterLog,
+                  (std::vector<SetterCall>{{"Image16", 'L', CellLeft(c.col)},
+                                           {"Image16", 'T', CellTop(c.row)},
+                                           {other, 'L', CellLeft(2)},
+                                           {other, 'T', CellTop(2)}}));
         EXPECT_EQ(board.model.MoveCount(), 0);
         EXPECT_EQ(board.view.statusWrites, 0);
         EXPECT_TRUE(InvariantsHold(board));
@@ -60,8 +63,11 @@ TEST(BoardModel, ExchangeWithANeighbourSwapsPositionsThenEntries)
 
 TEST(BoardModel, ACellOffTheBoardIsIgnored)
 {
-    struct Case { int row, col; };
-    for (const Case c : {Case{0, 4}, Case{5, 4}, Case{4, 0}, Case{4, 5}, Case{-1, -1}, Case{100, 2}}) {
+    struct Case {
+        int row, col;
+    };
+    for (const Case c :
+         {Case{0, 4}, Case{5, 4}, Case{4, 0}, Case{4, 5}, Case{-1, -1}, Case{100, 2}}) {
         SCOPED_TRACE(::testing::Message() << "[" << c.row << "," << c.col << "]");
         FakeBoard board;
         board.model.MoveBlankTo(c.row, c.col);
@@ -112,7 +118,8 @@ TEST(BoardModel, TwoTilesOutOfPlaceAreNotSolved)
 TEST(MoveCountText, IsTheLabelTheCountAndThreeSpacesInUtf8)
 {
     // "Počet tahů : " spelled out byte by byte: č = C4 8D, ů = C5 AF.
-    const std::string label = "Po\xC4\x8D" "et tah\xC5\xAF : ";
+    const std::string label = "Po\xC4\x8D"
+                              "et tah\xC5\xAF : ";
     EXPECT_EQ(MoveCountText(0), label + "0   ");
     EXPECT_EQ(MoveCountText(7), label + "7   ");
     EXPECT_EQ(MoveCountText(125), label + "125   ");

@@ -59,9 +59,11 @@ TEST(NewGame, MatchesThePinnedShuffleForSeedOne)
         EXPECT_EQ(board.view.tickReads, 1);
         if (g.tick == 1) {
             // up, left, right, left, down, then a pass lost below row 4.
-            const std::vector<std::pair<int, int>> start(blankPerPass.begin(), blankPerPass.begin() + 7);
-            EXPECT_EQ(start, (std::vector<std::pair<int, int>>{
-                                 {4, 4}, {3, 4}, {3, 3}, {3, 4}, {3, 3}, {4, 3}, {4, 3}}));
+            const std::vector<std::pair<int, int>> start(blankPerPass.begin(),
+                                                         blankPerPass.begin() + 7);
+            EXPECT_EQ(start,
+                      (std::vector<std::pair<int, int>>{
+                          {4, 4}, {3, 4}, {3, 3}, {3, 4}, {3, 3}, {4, 3}, {4, 3}}));
         }
         EXPECT_TRUE(InvariantsHold(board));
     }
@@ -109,7 +111,9 @@ TEST(NewGame, ResetsTheCounterAndTextAlsoAfterASolvedBoard)
     board.model.NewGame();
 
     EXPECT_EQ(board.model.MoveCount(), 0);
-    EXPECT_EQ(board.view.statusText, "Po\xC4\x8D" "et tah\xC5\xAF : 0   ");
+    EXPECT_EQ(board.view.statusText,
+              "Po\xC4\x8D"
+              "et tah\xC5\xAF : 0   ");
 }
 
 TEST(NewGame, AClickDuringTheShuffleMovesTilesAndTheShuffleGoesOnFromThere)
@@ -153,7 +157,8 @@ TEST(NewGame, RequestsDuringAShuffleRunOneMoreShuffleInsteadOfNesting)
         board.view.onPump = [&](int pass) {
             maxDepth = std::max(maxDepth, ++depth);
             EXPECT_TRUE(board.model.IsShuffling());
-            if (std::find(c.requestPasses.begin(), c.requestPasses.end(), pass) != c.requestPasses.end())
+            if (std::find(c.requestPasses.begin(), c.requestPasses.end(), pass)
+                != c.requestPasses.end())
                 board.model.NewGame();
             --depth;
         };

@@ -17,8 +17,9 @@ TEST(Soak, AMillionRandomClicksKeepTheBoardSoundAndTheCountExact)
         const int blankRow = board.model.BlankRow();
         const int blankCol = board.model.BlankCol();
         const int tile = anyTile(engine);
-        const bool inLine = tile != 0 && (board.Tile(tile).Left() == CellLeft(blankCol)
-                                          || board.Tile(tile).Top() == CellTop(blankRow));
+        const bool inLine = tile != 0
+            && (board.Tile(tile).Left() == CellLeft(blankCol)
+                || board.Tile(tile).Top() == CellTop(blankRow));
         board.Click(tile);
         moves += inLine;
         ASSERT_EQ(board.model.MoveCount(), moves) << "click " << i;

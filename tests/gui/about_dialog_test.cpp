@@ -15,7 +15,8 @@ namespace {
 
 class AboutDialogTest : public WidgetTest {
 protected:
-    std::unique_ptr<QDialog> Build(int year = 2026, const QString &version = QStringLiteral("2024.4.1.0"))
+    std::unique_ptr<QDialog> Build(int year = 2026,
+                                   const QString &version = QStringLiteral("2024.4.1.0"))
     {
         return AboutInfo::BuildAboutDialog(QString::fromUtf8("Kostičkovna"), version,
                                            QStringLiteral("freeware"), year);
@@ -67,7 +68,8 @@ TEST_F(AboutDialogTest, ControlsStandInTheirOrderWithTheirCaptionsAndPositions)
         EXPECT_GE(label->width(), label->sizeHint().width());
         if (c.name != std::string("La_Titul") && c.name != std::string("La_URL")) {
             EXPECT_EQ(label->font(), dialog->font());
-            EXPECT_EQ(label->palette().color(QPalette::WindowText), dialog->palette().color(QPalette::WindowText));
+            EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                      dialog->palette().color(QPalette::WindowText));
         }
     }
     auto *ok = qobject_cast<QPushButton *>(children[13]);
@@ -121,7 +123,10 @@ TEST_F(AboutDialogTest, AnEmptyVersionShowsAnEmptyValue)
 
 TEST_F(AboutDialogTest, CopyrightYearIsNeverBelowTheFirstYear)
 {
-    struct Case { int clockYear; const char *shown; };
+    struct Case {
+        int clockYear;
+        const char *shown;
+    };
     const Case cases[] = {
         {2023, "© 2024 "},
         {2024, "© 2024 "},
@@ -219,7 +224,10 @@ TEST_F(AboutDialogTest, OkEscapeAndTheCloseBoxEachCloseItAndItIsDestroyed)
         std::function<void(QDialog *)> close;
     };
     const Case cases[] = {
-        {"Ok", [](QDialog *d) { QTest::mouseClick(d->findChild<QPushButton *>("Tl_Ok"), Qt::LeftButton); }},
+        {"Ok",
+         [](QDialog *d) {
+             QTest::mouseClick(d->findChild<QPushButton *>("Tl_Ok"), Qt::LeftButton);
+         }},
         {"Escape", [](QDialog *d) { QTest::keyClick(d, Qt::Key_Escape); }},
         {"close box", [](QDialog *d) { d->windowHandle()->close(); }},
     };

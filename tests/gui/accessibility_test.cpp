@@ -28,7 +28,10 @@ protected:
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
-    TTileImage *Tile(int tag) const { return window.findChild<TTileImage *>(QStringLiteral("Image%1").arg(tag)); }
+    TTileImage *Tile(int tag) const
+    {
+        return window.findChild<TTileImage *>(QStringLiteral("Image%1").arg(tag));
+    }
 
     // Every tile tells the cell the board model has it in.
     void ExpectDescriptionsFollowTheBoard() const
@@ -52,7 +55,8 @@ TEST_F(AccessibilityTest, TilesAreNamedButtonsThatTellTheirCell)
         QAccessibleInterface *tile = Accessible(Tile(tag));
         EXPECT_EQ(tile->role(), QAccessible::Button);
         EXPECT_EQ(tile->text(QAccessible::Name),
-                  tag == 16 ? QStringLiteral("Prázdné pole") : QStringLiteral("Kostička %1").arg(tag));
+                  tag == 16 ? QStringLiteral("Prázdné pole")
+                            : QStringLiteral("Kostička %1").arg(tag));
     }
     ExpectDescriptionsFollowTheBoard();
 }
@@ -60,7 +64,8 @@ TEST_F(AccessibilityTest, TilesAreNamedButtonsThatTellTheirCell)
 TEST_F(AccessibilityTest, CellsFollowTheTilesAfterClicksAndANewGame)
 {
     const int row = window.Model().BlankRow();
-    TTileImage *neighbour = Tile(window.Model().Board(row == 1 ? 2 : row - 1, window.Model().BlankCol())->Tag());
+    TTileImage *neighbour =
+        Tile(window.Model().Board(row == 1 ? 2 : row - 1, window.Model().BlankCol())->Tag());
     QTest::mouseClick(neighbour, Qt::LeftButton, {}, QPoint(40, 40));
     ASSERT_EQ(window.Model().MoveCount(), 1);
     ExpectDescriptionsFollowTheBoard();
@@ -72,7 +77,8 @@ TEST_F(AccessibilityTest, CellsFollowTheTilesAfterClicksAndANewGame)
 TEST_F(AccessibilityTest, PressingATileThroughItsActionPlaysIt)
 {
     const int row = window.Model().BlankRow();
-    TTileImage *neighbour = Tile(window.Model().Board(row == 1 ? 2 : row - 1, window.Model().BlankCol())->Tag());
+    TTileImage *neighbour =
+        Tile(window.Model().Board(row == 1 ? 2 : row - 1, window.Model().BlankCol())->Tag());
     QAccessibleActionInterface *action = Accessible(neighbour)->actionInterface();
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -89,16 +95,18 @@ TEST_F(AccessibilityTest, TheStatusBarReadsTheCurrentMoveCount)
     EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), QString::fromUtf8("Počet tahů : 0   "));
 
     const int row = window.Model().BlankRow();
-    QTest::mouseClick(Tile(window.Model().Board(row == 1 ? 2 : row - 1, window.Model().BlankCol())->Tag()),
-                      Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseClick(
+        Tile(window.Model().Board(row == 1 ? 2 : row - 1, window.Model().BlankCol())->Tag()),
+        Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), QString::fromUtf8("Počet tahů : 1   "));
 }
 
 TEST_F(AccessibilityTest, TheAboutLinkIsALinkThatOpensWhenPressed)
 {
     UrlRecorder browser;
-    auto dialog = AboutInfo::BuildAboutDialog(QStringLiteral("Kostičkovna"), QStringLiteral("2024.4.1.0"),
-                                              QStringLiteral("freeware"), 2026);
+    auto dialog =
+        AboutInfo::BuildAboutDialog(QStringLiteral("Kostičkovna"), QStringLiteral("2024.4.1.0"),
+                                    QStringLiteral("freeware"), 2026);
     QAccessibleInterface *link = Accessible(dialog->findChild<QLabel *>("La_URL"));
     EXPECT_EQ(link->role(), QAccessible::Link);
     EXPECT_EQ(link->text(QAccessible::Name), QString::fromLatin1(AboutInfo::kHomePage));

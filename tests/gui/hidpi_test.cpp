@@ -10,14 +10,17 @@ namespace {
 
 using HiDpiTest = WidgetTest;
 
-QImage Rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
+QImage Rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
 
 TEST_F(HiDpiTest, TheBoardIsDrawnFromTheTwiceSizedPictures)
 {
     THlavni window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_EQ(window.devicePixelRatio(), 2.0) ;
+    ASSERT_EQ(window.devicePixelRatio(), 2.0);
 
     // Logical geometry is unchanged; the grab has twice the pixels.
     EXPECT_EQ(window.width(), 320);
@@ -28,10 +31,12 @@ TEST_F(HiDpiTest, TheBoardIsDrawnFromTheTwiceSizedPictures)
         SCOPED_TRACE(tag);
         auto *tile = window.findChild<TTileImage *>(QStringLiteral("Image%1").arg(tag));
         const QImage grabbed = Rgb(tile->grab().toImage()).copy(0, 0, 160, 160);
-        const QString name = tag == 16 ? QStringLiteral("blank") : QStringLiteral("tile%1").arg(tag);
+        const QString name =
+            tag == 16 ? QStringLiteral("blank") : QStringLiteral("tile%1").arg(tag);
         const QImage sharp = Rgb(QImage(QStringLiteral(":/%1@2x.png").arg(name)));
-        const QImage enlarged = Rgb(QImage(QStringLiteral(":/%1.png").arg(name)))
-                                    .scaled(160, 160, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage enlarged =
+            Rgb(QImage(QStringLiteral(":/%1.png").arg(name)))
+                .scaled(160, 160, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         // Every device pixel, the one-pixel outer edge of the bevel included,
         // is the 2× drawing's own.
         EXPECT_EQ(grabbed, sharp);

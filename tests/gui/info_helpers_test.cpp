@@ -41,12 +41,13 @@ TEST(CurrentYear, FollowsTheLocalCalendarNotUtc)
         {"2024-12-31T23:30:00Z", 2 * 3600, 2025},  // already new year east of UTC
         {"2024-12-31T23:30:00Z", 0, 2024},
         {"2025-01-01T03:00:00Z", -5 * 3600, 2024},  // still old year west of UTC
-        {"2023-06-01T12:00:00Z", 3600, 2023},       // no lower bound here
+        {"2023-06-01T12:00:00Z", 3600, 2023},  // no lower bound here
         {"2031-01-01T00:00:00Z", 0, 2031},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.instantUtc);
-        const QDateTime instant = QDateTime::fromString(QString::fromLatin1(c.instantUtc), Qt::ISODate);
+        const QDateTime instant =
+            QDateTime::fromString(QString::fromLatin1(c.instantUtc), Qt::ISODate);
         ASSERT_TRUE(instant.isValid());
         EXPECT_EQ(AboutInfo::CurrentYearAt(instant, QTimeZone(c.offsetSeconds)), c.year);
     }

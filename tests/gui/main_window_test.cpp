@@ -19,7 +19,11 @@ const QString kHelp = QString::fromUtf8(
 
 class MainWindowTest : public WidgetTest {
 protected:
-    void SetUp() override { window.show(); ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)); }
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
 
     template <typename T> T *Find(const char *name) const
     {
@@ -27,14 +31,14 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    TTileImage *Tile(int k) const { return Find<TTileImage>(QStringLiteral("Image%1").arg(k).toLatin1()); }
+    TTileImage *Tile(int k) const
+    {
+        return Find<TTileImage>(QStringLiteral("Image%1").arg(k).toLatin1());
+    }
     QMenuBar *Bar() const { return window.menuBar(); }
     QString Status() const { return window.statusBar()->currentMessage(); }
     // The tile a cell of the board holds.
-    TTileImage *At(int row, int col) const
-    {
-        return Tile(window.Model().Board(row, col)->Tag());
-    }
+    TTileImage *At(int row, int col) const { return Tile(window.Model().Board(row, col)->Tag()); }
 
     THlavni window;
 };
@@ -104,12 +108,14 @@ TEST_F(MainWindowTest, HomeOrderShowsOneSeamlessBoardUnderTheStatusBar)
     {
         QPainter painter(&expected);
         for (int k = 1; k <= 16; ++k) {
-            const QString name = k < 16 ? QStringLiteral(":/tile%1.png").arg(k) : QStringLiteral(":/blank.png");
+            const QString name =
+                k < 16 ? QStringLiteral(":/tile%1.png").arg(k) : QStringLiteral(":/blank.png");
             painter.drawImage(80 * ((k - 1) % 4), 80 * ((k - 1) / 4), QImage(name));
         }
     }
     const int top = Bar()->height();
-    const QImage shown = window.grab(QRect(0, top, 320, 339)).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        window.grab(QRect(0, top, 320, 339)).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(320, 339));
     EXPECT_EQ(shown.copy(0, 0, 320, 316), expected.copy(0, 0, 320, 316));
     // The lowest rows of the bottom tiles lie under the status bar.
@@ -123,7 +129,7 @@ struct MenuItem {
     const char *name;
     const char *caption;
     int shortcut;  // 0: none
-    int icon;      // image-list entry
+    int icon;  // image-list entry
 };
 
 const MenuItem kMenuItems[] = {
@@ -133,8 +139,15 @@ const MenuItem kMenuItems[] = {
     {"HMenu_Napoveda", "HMenu_Oprogramu", "O programu", 0, 4},
 };
 
-QImage IconImage(const QIcon &icon) { return icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32); }
-QImage ListEntry(int entry) { return QImage(QStringLiteral(":/imagelist%1.png").arg(entry)).convertToFormat(QImage::Format_ARGB32); }
+QImage IconImage(const QIcon &icon)
+{
+    return icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+QImage ListEntry(int entry)
+{
+    return QImage(QStringLiteral(":/imagelist%1.png").arg(entry))
+        .convertToFormat(QImage::Format_ARGB32);
+}
 
 TEST_F(MainWindowTest, MenuTreeHasItsItemsCaptionsShortcutsAndIcons)
 {
@@ -160,13 +173,15 @@ TEST_F(MainWindowTest, MenuTreeHasItsItemsCaptionsShortcutsAndIcons)
         const QList<QAction *> actions = Find<QMenu>(menu)->actions();
         ASSERT_EQ(actions.size(), 3);
         EXPECT_TRUE(actions[1]->isSeparator());
-        EXPECT_EQ(actions[1]->objectName(), QString::fromLatin1(menu == std::string("HMenu_Hra") ? "N1" : "N2"));
+        EXPECT_EQ(actions[1]->objectName(),
+                  QString::fromLatin1(menu == std::string("HMenu_Hra") ? "N1" : "N2"));
     }
     for (QAction *action : window.findChildren<QAction *>()) {
         if (action->icon().isNull())
             continue;
         for (int unused : {2, 5, 6}) {
-            EXPECT_NE(IconImage(action->icon()), ListEntry(unused)) << action->objectName().toStdString();
+            EXPECT_NE(IconImage(action->icon()), ListEntry(unused))
+                << action->objectName().toStdString();
         }
     }
 }
@@ -227,18 +242,24 @@ TEST_F(MainWindowTest, HoveringTheMenuLeavesTheMoveCountText)
     const QString before = Status();
     ASSERT_FALSE(before.isEmpty());
     QWindow *handle = window.windowHandle();
-    const QPoint title = Bar()->mapTo(&window, Bar()->actionGeometry(Find<QMenu>("HMenu_Hra")->menuAction()).center());
+    const QPoint title = Bar()->mapTo(
+        &window, Bar()->actionGeometry(Find<QMenu>("HMenu_Hra")->menuAction()).center());
     QTest::mouseMove(handle, title);
     QTest::mouseMove(handle, title + QPoint(1, 0));
-    QTest::mouseMove(handle, Bar()->mapTo(&window, Bar()->actionGeometry(Find<QMenu>("HMenu_Napoveda")->menuAction()).center()));
+    QTest::mouseMove(
+        handle,
+        Bar()->mapTo(&window,
+                     Bar()->actionGeometry(Find<QMenu>("HMenu_Napoveda")->menuAction()).center()));
     QCoreApplication::processEvents();
     EXPECT_EQ(Status(), before);
 
     // And with a menu open, hovering its items.
     QMenu *menu = Find<QMenu>("HMenu_Hra");
-    QTest::mouseClick(Bar(), Qt::LeftButton, {}, Bar()->actionGeometry(menu->menuAction()).center());
+    QTest::mouseClick(Bar(), Qt::LeftButton, {},
+                      Bar()->actionGeometry(menu->menuAction()).center());
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    QTest::mouseMove(menu->windowHandle(), menu->actionGeometry(Find<QAction>("HMenu_Konec")).center());
+    QTest::mouseMove(menu->windowHandle(),
+                     menu->actionGeometry(Find<QAction>("HMenu_Konec")).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(Status(), before);
     menu->close();

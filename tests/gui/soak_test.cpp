@@ -23,7 +23,8 @@ namespace {
         for (int col = 1; col <= 4; ++col) {
             auto *tile = dynamic_cast<TTileImage *>(window.Model().Board(row, col));
             if (!tile || !tiles.contains(tile))
-                return ::testing::AssertionFailure() << "cell [" << row << "," << col << "] holds no tile";
+                return ::testing::AssertionFailure()
+                    << "cell [" << row << "," << col << "] holds no tile";
             if (tile->pos() != QPoint(80 * (col - 1), 80 * (row - 1)))
                 return ::testing::AssertionFailure() << tile->Name() << " is off its cell";
             tags.insert(tile->Tag());
@@ -125,7 +126,8 @@ private:
     {
         if (!failed_ && !WindowBoardSound(window_)) {
             failed_ = true;
-            ADD_FAILURE() << "after event " << events << ": " << WindowBoardSound(window_).message();
+            ADD_FAILURE() << "after event " << events << ": "
+                          << WindowBoardSound(window_).message();
             QApplication::exit(2);
         }
     }

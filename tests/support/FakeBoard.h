@@ -28,11 +28,20 @@ class FakeTile : public TileImage {
 public:
     FakeTile() = default;
     FakeTile(int tag, int left, int top, std::vector<SetterCall> *log)
-        : tag_(tag), left_(left), top_(top), log_(log) {}
+        : tag_(tag), left_(left), top_(top), log_(log)
+    {}
     int Left() const override { return left_; }
     int Top() const override { return top_; }
-    void SetLeft(int left) override { left_ = left; Record('L', left); }
-    void SetTop(int top) override { top_ = top; Record('T', top); }
+    void SetLeft(int left) override
+    {
+        left_ = left;
+        Record('L', left);
+    }
+    void SetTop(int top) override
+    {
+        top_ = top;
+        Record('T', top);
+    }
     std::string Name() const override { return "Image" + std::to_string(tag_); }
     int Tag() const override { return tag_; }
 
@@ -50,9 +59,17 @@ private:
 
 class FakeView : public BoardView {
 public:
-    void SetStatusText(const std::string &text) override { statusText = text; ++statusWrites; }
+    void SetStatusText(const std::string &text) override
+    {
+        statusText = text;
+        ++statusWrites;
+    }
     void ShowInfo(const std::string &text) override { infos.push_back(text); }
-    std::uint32_t TickCount() override { ++tickReads; return tick; }
+    std::uint32_t TickCount() override
+    {
+        ++tickReads;
+        return tick;
+    }
     void ProcessEvents() override
     {
         ++pumps;
@@ -69,8 +86,14 @@ public:
     std::function<void(int pass)> onPump;
 };
 
-inline int CellLeft(int col) { return 80 * (col - 1); }
-inline int CellTop(int row) { return 80 * (row - 1); }
+inline int CellLeft(int col)
+{
+    return 80 * (col - 1);
+}
+inline int CellTop(int row)
+{
+    return 80 * (row - 1);
+}
 
 // Sixteen tiles laid out as `layout`, filled into a model as the window does.
 class FakeBoard {
@@ -106,12 +129,16 @@ public:
         for (int row = 1; row <= kBoardSize; ++row)
             for (int col = 1; col <= kBoardSize; ++col) {
                 const int tag = model.Board(row, col)->Tag();
-                out[static_cast<std::size_t>((row - 1) * 4 + col - 1)] = tag == kTileCount ? 0 : tag;
+                out[static_cast<std::size_t>((row - 1) * 4 + col - 1)] =
+                    tag == kTileCount ? 0 : tag;
             }
         return out;
     }
 
-    FakeTile &Tile(int number) { return tiles[static_cast<std::size_t>((number == 0 ? kTileCount : number) - 1)]; }
+    FakeTile &Tile(int number)
+    {
+        return tiles[static_cast<std::size_t>((number == 0 ? kTileCount : number) - 1)];
+    }
 
     void Click(int number) { model.Image1Click(Tile(number)); }
     void ClickCell(int row, int col) { model.Image1Click(*model.Board(row, col)); }
@@ -136,8 +163,8 @@ inline ::testing::AssertionResult InvariantsHold(const FakeBoard &board)
                 return ::testing::AssertionFailure() << image->Name() << " stands twice";
             if (image->Left() != CellLeft(col) || image->Top() != CellTop(row))
                 return ::testing::AssertionFailure()
-                       << image->Name() << " in [" << row << "," << col << "] is shown at ("
-                       << image->Left() << "," << image->Top() << ")";
+                    << image->Name() << " in [" << row << "," << col << "] is shown at ("
+                    << image->Left() << "," << image->Top() << ")";
         }
     const TileImage *blank = board.model.Board(board.model.BlankRow(), board.model.BlankCol());
     if (!blank || blank->Tag() != kTileCount)

@@ -26,33 +26,35 @@ const std::map<std::string, std::optional<std::string>> kSeeds = {
     {"wrong_magic.elf", std::nullopt},
 };
 
-std::vector<unsigned char> Slurp(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+std::vector<unsigned char> Slurp(const std::filesystem::path &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TEST(CorpusReplayTest, EveryFileParsesWithoutHarmAndSeedsGiveTheirVersion) {
-  std::map<std::string, bool> seen;
-  for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
-    if (!entry.is_regular_file()) {
-      continue;
+TEST(CorpusReplayTest, EveryFileParsesWithoutHarmAndSeedsGiveTheirVersion)
+{
+    std::map<std::string, bool> seen;
+    for (const auto &entry : std::filesystem::directory_iterator(kCorpus)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const auto info = kostickovna::ParseVersionRecord(Slurp(entry.path()));
+        const auto seed = kSeeds.find(name);
+        if (seed == kSeeds.end()) {
+            continue;
+        }
+        seen[name] = true;
+        ASSERT_EQ(info.has_value(), seed->second.has_value());
+        if (info) {
+            EXPECT_EQ(kostickovna::FormatFileVersion(*info), *seed->second);
+        }
     }
-    const std::string name = entry.path().filename().string();
-    SCOPED_TRACE(name);
-    const auto info = kostickovna::ParseVersionRecord(Slurp(entry.path()));
-    const auto seed = kSeeds.find(name);
-    if (seed == kSeeds.end()) {
-      continue;
+    for (const auto &[name, expected] : kSeeds) {
+        EXPECT_TRUE(seen[name]) << name << " is missing from " << kCorpus;
     }
-    seen[name] = true;
-    ASSERT_EQ(info.has_value(), seed->second.has_value());
-    if (info) {
-      EXPECT_EQ(kostickovna::FormatFileVersion(*info), *seed->second);
-    }
-  }
-  for (const auto& [name, expected] : kSeeds) {
-    EXPECT_TRUE(seen[name]) << name << " is missing from " << kCorpus;
-  }
 }
 
 }  // namespace

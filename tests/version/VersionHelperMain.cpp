@@ -5,7 +5,8 @@
 
 #include "VersionRecord.h"
 
-int main() {
-  std::printf("[%s]\n", kostickovna::ReadRunningProgramVersion().c_str());
-  return 0;
+int main()
+{
+    std::printf("[%s]\n", kostickovna::ReadRunningProgramVersion().c_str());
+    return 0;
 }

@@ -1,4 +1,5 @@
-// Draws the tiles pixel by pixel in tile units, so the double-size pictures get real detail instead of enlarged pixels.
+// Draws the tiles pixel by pixel in tile units, so the double-size pictures get real detail instead
+// of enlarged pixels.
 #include "boardart.h"
 
 #include "noise.h"
@@ -56,11 +57,9 @@ double smoothstep(double edge0, double edge1, double x)
 // Darkness of the wood at a point given in tile units: flat-sawn growth rings
 // bent into arches, wavy long fibres and a fine speckle. Each tile gets its
 // own cut of the log so neighbouring tiles do not repeat each other.
-class Grain
-{
+class Grain {
 public:
-    explicit Grain(int number)
-        : m_seed(0x5EED0000u + static_cast<std::uint32_t>(number) * 7919u)
+    explicit Grain(int number) : m_seed(0x5EED0000u + static_cast<std::uint32_t>(number) * 7919u)
     {
         m_angle = (lattice(number, 1, m_seed) - 0.5) * 0.14;
         m_offset = lattice(number, 2, m_seed) * 50.0;
@@ -84,7 +83,8 @@ public:
         const double late = strength * smoothstep(0.5, 0.88, r) * (1.0 - smoothstep(0.9, 1.0, r));
         // Long fibres and the short dark dashes of cut pores run along the grain.
         const double fibre = fbm(along * 0.03, across * 1.1, m_seed + 2, 4);
-        const double pores = smoothstep(0.72, 0.9, valueNoise(along * 0.35, across * 2.6, m_seed + 4));
+        const double pores =
+            smoothstep(0.72, 0.9, valueNoise(along * 0.35, across * 2.6, m_seed + 4));
         const double speck = valueNoise(u * 1.7, v * 1.7, m_seed + 3);
         return 0.42 * late + 0.38 * fibre + 0.12 * pores + 0.08 * speck;
     }
@@ -132,7 +132,7 @@ QPainterPath numeralPath(int number, int scale, const QFont &font)
     return transform.map(raw);
 }
 
-} // namespace
+}  // namespace
 
 QImage drawTile(int number, int scale, const QFont &font)
 {
@@ -164,7 +164,8 @@ QImage drawTile(int number, int scale, const QFont &font)
     const double shadowOffset = 1.5 * scale;
     const std::vector<double> face = coverage(numeral, size);
     const std::vector<double> lit = coverage(numeral.translated(-shadeWidth, -shadeWidth), size);
-    const std::vector<double> shadow = coverage(numeral.translated(shadowOffset, shadowOffset), size);
+    const std::vector<double> shadow =
+        coverage(numeral.translated(shadowOffset, shadowOffset), size);
 
     QImage image(size, size, QImage::Format_RGB32);
     for (int y = 0; y < size; ++y) {
@@ -178,8 +179,8 @@ QImage drawTile(int number, int scale, const QFont &font)
             // Mitred bevel: each border pixel belongs to its nearest edge.
             const std::array<int, 4> distance{y, x, size - 1 - y, size - 1 - x};
             const std::array<Rgb, 4> edge{kBevelTop, kBevelLeft, kBevelBottom, kBevelRight};
-            const int nearest = static_cast<int>(
-                std::min_element(distance.begin(), distance.end()) - distance.begin());
+            const int nearest = static_cast<int>(std::min_element(distance.begin(), distance.end())
+                                                 - distance.begin());
             const int depth = distance[static_cast<std::size_t>(nearest)];
             if (depth < bevel) {
                 // A trace of the grain keeps the bevel from looking painted on.
@@ -237,4 +238,4 @@ QImage drawWindowIcon(int scale)
     return toPalette(image, 16);
 }
 
-} // namespace artwork
+}  // namespace artwork

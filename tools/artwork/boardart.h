@@ -1,4 +1,5 @@
-// Board pictures: the numbered wooden tiles, the blank and the window icon, each drawn at a given scale.
+// Board pictures: the numbered wooden tiles, the blank and the window icon, each drawn at a given
+// scale.
 #pragma once
 
 #include <QFont>
@@ -15,4 +16,4 @@ QImage drawBlank(int scale);
 // The window icon, a miniature of the solved board, 32×32 times `scale`.
 QImage drawWindowIcon(int scale);
 
-} // namespace artwork
+}  // namespace artwork

@@ -25,7 +25,9 @@ QFont numeralFont()
     if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())
         family = QFontDatabase::applicationFontFamilies(id).first();
     else
-        std::fprintf(stderr, "warning: %s not loaded; the pictures will differ from the committed ones\n", kFontFile);
+        std::fprintf(stderr,
+                     "warning: %s not loaded; the pictures will differ from the committed ones\n",
+                     kFontFile);
     QFont font(family);
     font.setBold(true);
     // Large, so the outline is precise before it is scaled down; no hinting,
@@ -50,7 +52,7 @@ bool save(const QImage &image, const QDir &dir, const QString &name, int scale)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -74,11 +76,13 @@ int main(int argc, char *argv[])
     bool ok = true;
     for (int scale : {1, 2}) {
         for (int number = 1; number <= 15; ++number)
-            ok &= save(artwork::drawTile(number, scale, font), dir, QStringLiteral("tile%1").arg(number), scale);
+            ok &= save(artwork::drawTile(number, scale, font), dir,
+                       QStringLiteral("tile%1").arg(number), scale);
         ok &= save(artwork::drawBlank(scale), dir, QStringLiteral("blank"), scale);
         ok &= save(artwork::drawWindowIcon(scale), dir, QStringLiteral("icon"), scale);
         for (int index = 0; index < artwork::kMenuIconCount; ++index)
-            ok &= save(artwork::drawMenuIcon(index, scale, font), dir, QStringLiteral("imagelist%1").arg(index), scale);
+            ok &= save(artwork::drawMenuIcon(index, scale, font), dir,
+                       QStringLiteral("imagelist%1").arg(index), scale);
     }
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

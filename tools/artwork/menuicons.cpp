@@ -1,4 +1,5 @@
-// Menu pictures drawn as vector shapes on a 16-unit grid, so the double-size set is drawn afresh rather than enlarged.
+// Menu pictures drawn as vector shapes on a 16-unit grid, so the double-size set is drawn afresh
+// rather than enlarged.
 #include "menuicons.h"
 
 #include <QLinearGradient>
@@ -167,7 +168,7 @@ void drawChain(QPainter &p)
     p.drawPath(links);
 }
 
-} // namespace
+}  // namespace
 
 QImage drawMenuIcon(int index, int scale, const QFont &font)
 {
@@ -193,4 +194,4 @@ QImage drawMenuIcon(int index, int scale, const QFont &font)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-} // namespace artwork
+}  // namespace artwork

@@ -11,4 +11,4 @@ constexpr int kMenuIconCount = 7;
 // Menu picture `index` (0..kMenuIconCount - 1) as an ARGB32 image.
 QImage drawMenuIcon(int index, int scale, const QFont &font);
 
-} // namespace artwork
+}  // namespace artwork

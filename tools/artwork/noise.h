@@ -1,4 +1,5 @@
-// Seeded value noise for the wood grain: our own hash, so the pictures come out identical on every run and library.
+// Seeded value noise for the wood grain: our own hash, so the pictures come out identical on every
+// run and library.
 #pragma once
 
 #include <cmath>
@@ -63,4 +64,4 @@ inline double fbm(double x, double y, std::uint32_t seed, int octaves)
     return sum / total;
 }
 
-} // namespace artwork
+}  // namespace artwork

@@ -1,4 +1,5 @@
-// Median-cut palette reduction; every ordering is fully specified so the output never depends on hash or sort order.
+// Median-cut palette reduction; every ordering is fully specified so the output never depends on
+// hash or sort order.
 #include "quantize.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ int distance2(QRgb a, QRgb b)
     return dr * dr + dg * dg + db * db;
 }
 
-} // namespace
+}  // namespace
 
 QImage toPalette(const QImage &image, int maxColors)
 {
@@ -101,7 +102,7 @@ QImage toPalette(const QImage &image, int maxColors)
                 if (box.entries.size() < 2)
                     continue;
                 const double score = static_cast<double>(box.range(box.widestChannel()))
-                                     * static_cast<double>(box.population());
+                    * static_cast<double>(box.population());
                 if (score > bestScore) {
                     bestScore = score;
                     pick = i;
@@ -112,11 +113,12 @@ QImage toPalette(const QImage &image, int maxColors)
 
             Box &box = boxes[pick];
             const int channel = box.widestChannel();
-            std::sort(box.entries.begin(), box.entries.end(), [channel](const Entry &a, const Entry &b) {
-                if (a.rgb[channel] != b.rgb[channel])
-                    return a.rgb[channel] < b.rgb[channel];
-                return a.rgb < b.rgb;
-            });
+            std::sort(box.entries.begin(), box.entries.end(),
+                      [channel](const Entry &a, const Entry &b) {
+                          if (a.rgb[channel] != b.rgb[channel])
+                              return a.rgb[channel] < b.rgb[channel];
+                          return a.rgb < b.rgb;
+                      });
             const qint64 half = box.population() / 2;
             qint64 running = 0;
             std::size_t cut = 1;
@@ -127,7 +129,8 @@ QImage toPalette(const QImage &image, int maxColors)
                     break;
             }
             Box upper;
-            upper.entries.assign(box.entries.begin() + static_cast<std::ptrdiff_t>(cut), box.entries.end());
+            upper.entries.assign(box.entries.begin() + static_cast<std::ptrdiff_t>(cut),
+                                 box.entries.end());
             box.entries.resize(cut);
             boxes.push_back(std::move(upper));
         }
@@ -164,4 +167,4 @@ QImage toPalette(const QImage &image, int maxColors)
     return out;
 }
 
-} // namespace artwork
+}  // namespace artwork

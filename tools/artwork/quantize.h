@@ -11,4 +11,4 @@ namespace artwork {
 // which would only add noise that the wood grain does not need.
 QImage toPalette(const QImage &image, int maxColors);
 
-} // namespace artwork
+}  // namespace artwork
