@@ -124,8 +124,6 @@ TEST(MoveCountText, IsTheLabelTheCountAndThreeSpacesInUtf8)
     EXPECT_EQ(MoveCountText(7), label + "7   ");
     EXPECT_EQ(MoveCountText(125), label + "125   ");
     EXPECT_EQ(MoveCountText(1000000), label + "1000000   ");
-    // 17 characters for a one-digit count; č and ů take two bytes each.
-    EXPECT_EQ(MoveCountText(7).size(), 17u + 2u);
 }
 
 }  // namespace

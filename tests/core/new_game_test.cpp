@@ -1,8 +1,10 @@
 // The shuffle: its pinned output for a seed, its step count and parity, the
 // counter reset, and what events arriving mid-shuffle do.
 #include "FakeBoard.h"
+#include "ShuffleModel.h"
 
 #include <algorithm>
+#include <iomanip>
 
 namespace kostickovna::testing {
 namespace {
@@ -69,22 +71,76 @@ TEST(NewGame, MatchesThePinnedShuffleForSeedOne)
     }
 }
 
-TEST(NewGame, MakesExactlyTwoHundredStepsAndKeepsTheBlanksParity)
+TEST(NewGame, TheTestsOwnShuffleModelGivesThePinnedBoardForSeedOne)
 {
-    for (std::uint32_t tick : {0u, 2u, 977u, 65535u, 123456789u, 0xFFFFFFFFu}) {
-        SCOPED_TRACE(tick);
+    // The model the next test trusts, held against the worked seed.
+    const ShuffleResult r = ModelShuffle(1);
+    EXPECT_EQ(r.board, kGolden[0].board);
+    EXPECT_EQ(r.passes, kGolden[0].passes);
+    EXPECT_EQ(r.blankRow, kGolden[0].blankRow);
+    EXPECT_EQ(r.blankCol, kGolden[0].blankCol);
+}
+
+// Tick counts that use the whole 32 bits: a seed cut to 16 bits, or to any
+// narrower type, gives another board for every one of these above 65535.
+const std::uint32_t kTicks[] = {0u,          2u,          977u,       65535u,      65536u,
+                                65537u,      1000000u,    123456789u, 0x7FFFFFFFu, 0x80000000u,
+                                0xFFFF0001u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+
+std::string Hex(std::uint32_t tick)
+{
+    std::ostringstream s;
+    s << "tick 0x" << std::hex << tick;
+    return s.str();
+}
+
+TEST(NewGame, EachTickGivesTheBoardTheTwisterDrawsForThatWholeTick)
+{
+    for (const std::uint32_t tick : kTicks) {
+        SCOPED_TRACE(Hex(tick));
+        const ShuffleResult expected = ModelShuffle(tick);
+        if (tick > 0xFFFFu) {
+            // The case can tell the whole tick from its low half.
+            ASSERT_NE(expected.board, ModelShuffle(tick & 0xFFFFu).board);
+        }
         FakeBoard board;
         board.view.tick = tick;
+        std::vector<std::pair<int, int>> blankPath{{4, 4}};
+        board.view.onPump = [&](int) {
+            const std::pair<int, int> at(board.model.BlankRow(), board.model.BlankCol());
+            if (at != blankPath.back())
+                blankPath.push_back(at);
+        };
+
         board.model.NewGame();
+        blankPath.emplace_back(board.model.BlankRow(), board.model.BlankCol());
+        if (blankPath[blankPath.size() - 1] == blankPath[blankPath.size() - 2])
+            blankPath.pop_back();
+
+        EXPECT_EQ(board.Read(), expected.board);
+        EXPECT_EQ(board.model.BlankRow(), expected.blankRow);
+        EXPECT_EQ(board.model.BlankCol(), expected.blankCol);
+        EXPECT_EQ(board.view.pumps, expected.passes);
+        EXPECT_EQ(blankPath, expected.path);
+        EXPECT_EQ(board.view.tickReads, 1);
+        // 200 exchanges, each changing the parity of row + column: the blank
+        // ends on the corner's parity.
         EXPECT_EQ(BlankExchanges(board), kShuffleSteps);
-        EXPECT_GE(board.view.pumps, kShuffleSteps);
         EXPECT_EQ((board.model.BlankRow() + board.model.BlankCol()) % 2, 0);
         EXPECT_TRUE(InvariantsHold(board));
         EXPECT_TRUE(board.view.infos.empty());
     }
-    // From an odd blank cell the parity stays odd.
+}
+
+TEST(NewGame, FromAnOddBlankCellTheParityStaysOdd)
+{
     FakeBoard odd({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 15});
+    odd.view.tick = 0xC0FFEEu;
     odd.model.NewGame();
+    EXPECT_EQ(odd.Read(),
+              ModelShuffle(0xC0FFEEu, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 15}, 4, 3)
+                  .board);
+    EXPECT_EQ(BlankExchanges(odd), kShuffleSteps);
     EXPECT_EQ((odd.model.BlankRow() + odd.model.BlankCol()) % 2, 1);
 }
 

@@ -37,6 +37,8 @@ const SlideCase kSlides[] = {
      2,
      3,
      2},
+    // Blank in [1, 2], the tile in [4, 2] clicked: three tests step the
+    // blank down, the flag stops the test above from undoing it.
     {"Below3",
      {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
      13,
@@ -85,6 +87,15 @@ const SlideCase kSlides[] = {
      4,
      2,
      3},
+    // The blank at the left edge, the tile two cells to its right.
+    {"Right2FromTheEdge",
+     {1, 2, 3, 4, 0, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+     6,
+     {1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+     2,
+     3,
+     2,
+     2},
     {"Right3",
      {1, 2, 3, 4, 0, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
      7,
@@ -146,17 +157,6 @@ TEST_P(SlideTest, SlidesTowardTheBlankAndCountsOneMove)
 
 INSTANTIATE_TEST_SUITE_P(EveryDirectionAndDistance, SlideTest, ::testing::ValuesIn(kSlides),
                          [](const auto &info) { return std::string(info.param.name); });
-
-TEST(TileClick, FollowsTheWorkedExampleOfTwoCellsToTheRight)
-{
-    // Blank at [2, 1]; the tile at [2, 3] is clicked.
-    FakeBoard board({1, 2, 3, 4, 0, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
-    board.ClickCell(2, 3);
-    EXPECT_EQ(board.Read(), (Layout{1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(board.model.BlankCol(), 3);
-    // Two steps of the blank, one move.
-    EXPECT_EQ(board.model.MoveCount(), 1);
-}
 
 TEST(TileClick, OffTheBlanksLinesOrOnTheBlankChangesNothing)
 {

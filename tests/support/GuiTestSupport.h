@@ -11,14 +11,9 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
+#include "QtPrinters.h"
 
-// Failure messages show texts as text rather than as UTF-16 code units.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include <functional>
 
 namespace kostickovna::testing {
 
