@@ -3,8 +3,10 @@
 #include "GuiTestSupport.h"
 #include "Hlavni_f.h"
 
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QWindow>
 
@@ -67,11 +69,53 @@ TEST_F(MainWindowTest, FrameOffersMinimiseAndCloseButNeitherMaximiseNorResize)
     EXPECT_EQ(window.width(), 320);
 }
 
-TEST_F(MainWindowTest, TheWindowFontIsASmallSansSerif)
+TEST_F(MainWindowTest, TheFontInUseIsAnElevenPixelSansSerif)
 {
-    EXPECT_EQ(window.font().pixelSize(), 11);
-    EXPECT_EQ(window.font().family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(window.statusBar()->font().pixelSize(), 11);
+    // What the window's text is drawn with, not only what was asked for:
+    // "MS Sans Serif" where it exists, else the sans-serif face the system
+    // gives for it, never a serif one.
+    const QString sans = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
+    const QString serif = QFontInfo(QFont(QStringLiteral("serif"))).family();
+    ASSERT_NE(sans, serif) << "the fonts at hand cannot tell sans-serif from serif";
+    for (QWidget *widget :
+         {static_cast<QWidget *>(&window), static_cast<QWidget *>(window.statusBar())}) {
+        SCOPED_TRACE(widget->metaObject()->className());
+        const QFontInfo used = widget->fontInfo();
+        EXPECT_EQ(used.pixelSize(), 11);
+        EXPECT_TRUE(used.family() == QStringLiteral("MS Sans Serif") || used.family() == sans)
+            << used.family().toStdString() << " is neither MS Sans Serif nor "
+            << sans.toStdString();
+        EXPECT_NE(used.family(), serif);
+    }
+}
+
+TEST_F(MainWindowTest, TheWindowOpensCentredOnItsScreen)
+{
+    // The window is placed before it has a frame, so its centre may lie off
+    // by half the frame's thickness, plus a pixel of rounding; no more.
+    const QRect screen = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    const QPoint offset = frame.center() - screen.center();
+    const QString where = QString::fromLatin1("window %1,%2 %3×%4 on screen %5×%6")
+                              .arg(frame.x())
+                              .arg(frame.y())
+                              .arg(frame.width())
+                              .arg(frame.height())
+                              .arg(screen.width())
+                              .arg(screen.height());
+    EXPECT_LE(std::abs(offset.x()), (frame.width() - window.width()) / 2 + 1)
+        << where.toStdString();
+    EXPECT_LE(std::abs(offset.y()), (frame.height() - window.height()) / 2 + 1)
+        << where.toStdString();
+}
+
+TEST_F(MainWindowTest, TheWindowIconIsTheMiniatureBoard)
+{
+    // Same path on both sides: the icon drawn at 32×32 from its 1× picture.
+    const auto drawn = [](const QIcon &icon) { return icon.pixmap(QSize(32, 32), 1.0).toImage(); };
+    const QImage shown = drawn(window.windowIcon());
+    EXPECT_TRUE(PicturesMatch(shown, drawn(QIcon(QStringLiteral(":/icon.png")))));
+    EXPECT_FALSE(PicturesMatch(shown, drawn(QIcon(QStringLiteral(":/blank.png")))));
 }
 
 TEST_F(MainWindowTest, PanelAndTilesSitOnTheEightyPixelGrid)
@@ -117,11 +161,12 @@ TEST_F(MainWindowTest, HomeOrderShowsOneSeamlessBoardUnderTheStatusBar)
     const QImage shown =
         window.grab(QRect(0, top, 320, 339)).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(320, 339));
-    EXPECT_EQ(shown.copy(0, 0, 320, 316), expected.copy(0, 0, 320, 316));
+    // Opaque pictures drawn unscaled: no step that could round a pixel.
+    EXPECT_TRUE(PicturesMatch(shown.copy(0, 0, 320, 316), expected.copy(0, 0, 320, 316)));
     // The lowest rows of the bottom tiles lie under the status bar.
     const QImage bar = window.statusBar()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(shown.copy(0, 316, 320, 23), bar);
-    EXPECT_NE(shown.copy(0, 316, 320, 4), expected.copy(0, 316, 320, 4));
+    EXPECT_TRUE(PicturesMatch(shown.copy(0, 316, 320, 23), bar));
+    EXPECT_FALSE(PicturesMatch(shown.copy(0, 316, 320, 4), expected.copy(0, 316, 320, 4)));
 }
 
 struct MenuItem {
@@ -139,15 +184,20 @@ const MenuItem kMenuItems[] = {
     {"HMenu_Napoveda", "HMenu_Oprogramu", "O programu", 0, 4},
 };
 
+// A menu icon as the menu draws it at scale 1. QIcon keeps its pixmaps with
+// premultiplied alpha, so the picture is compared in that form.
 QImage IconImage(const QIcon &icon)
 {
-    return icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    return icon.pixmap(QSize(16, 16), 1.0).toImage();
 }
 QImage ListEntry(int entry)
 {
-    return QImage(QStringLiteral(":/imagelist%1.png").arg(entry))
-        .convertToFormat(QImage::Format_ARGB32);
+    return QImage(QStringLiteral(":/imagelist%1.png").arg(entry));
 }
+// Premultiplying rounds each channel of a soft edge once; Qt's vector and
+// plain conversion paths may round the same pixel one step apart, so a
+// channel may differ by 1. Two different entries differ far more than that.
+constexpr int kPremultiplyRounding = 1;
 
 TEST_F(MainWindowTest, MenuTreeHasItsItemsCaptionsShortcutsAndIcons)
 {
@@ -166,7 +216,17 @@ TEST_F(MainWindowTest, MenuTreeHasItsItemsCaptionsShortcutsAndIcons)
         EXPECT_TRUE(menu->actions().contains(action));
         EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
         EXPECT_EQ(action->shortcut(), item.shortcut ? QKeySequence(item.shortcut) : QKeySequence());
-        EXPECT_EQ(IconImage(action->icon()), ListEntry(item.icon));
+        // Its own entry, and none of the other six.
+        for (int entry = 0; entry < 7; ++entry) {
+            SCOPED_TRACE(::testing::Message() << "image-list entry " << entry);
+            const ::testing::AssertionResult same =
+                PicturesMatch(IconImage(action->icon()), ListEntry(entry), kPremultiplyRounding);
+            if (entry == item.icon) {
+                EXPECT_TRUE(same);
+            } else {
+                EXPECT_FALSE(same);
+            }
+        }
     }
     // Separators between the items; entries 2, 5 and 6 are shown nowhere.
     for (const char *menu : {"HMenu_Hra", "HMenu_Napoveda"}) {
@@ -176,12 +236,19 @@ TEST_F(MainWindowTest, MenuTreeHasItsItemsCaptionsShortcutsAndIcons)
         EXPECT_EQ(actions[1]->objectName(),
                   QString::fromLatin1(menu == std::string("HMenu_Hra") ? "N1" : "N2"));
     }
+    // Nothing else in the window shows an icon: the titles and separators
+    // have none, so entries 2, 5 and 6 appear nowhere.
     for (QAction *action : window.findChildren<QAction *>()) {
+        SCOPED_TRACE(action->objectName().toStdString());
         if (action->icon().isNull())
             continue;
+        EXPECT_TRUE(
+            std::any_of(std::begin(kMenuItems), std::end(kMenuItems), [&](const MenuItem &item) {
+                return action->objectName() == QString::fromLatin1(item.name);
+            }));
         for (int unused : {2, 5, 6}) {
-            EXPECT_NE(IconImage(action->icon()), ListEntry(unused))
-                << action->objectName().toStdString();
+            EXPECT_FALSE(
+                PicturesMatch(IconImage(action->icon()), ListEntry(unused), kPremultiplyRounding));
         }
     }
 }
@@ -192,6 +259,7 @@ TEST_F(MainWindowTest, HelpFromTheMenuAndFromF1ShowsTheSameBox)
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "F1" : "menu");
         QString text, title;
+        QWidget *parent = nullptr;
         int buttons = -1;
         QMessageBox::Icon icon = QMessageBox::Critical;
         WhenModalShown([&](QWidget *modal) {
@@ -199,6 +267,7 @@ TEST_F(MainWindowTest, HelpFromTheMenuAndFromF1ShowsTheSameBox)
             ASSERT_NE(box, nullptr);
             text = box->text();
             title = box->windowTitle();
+            parent = box->parentWidget();
             icon = box->icon();
             buttons = static_cast<int>(box->buttons().size());
             QTest::keyClick(box, Qt::Key_Return);
@@ -215,27 +284,32 @@ TEST_F(MainWindowTest, HelpFromTheMenuAndFromF1ShowsTheSameBox)
         EXPECT_EQ(title, QCoreApplication::applicationName());
         EXPECT_EQ(icon, QMessageBox::NoIcon);
         EXPECT_EQ(buttons, 1);
+        // Over the game window, not a free-standing window of its own.
+        EXPECT_EQ(parent, &window);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
 
-TEST_F(MainWindowTest, KonecEndsTheEventLoopWithoutAQuestion)
+// "Konec" and the close button end the event loop alike, without a question.
+class QuitTest : public MainWindowTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(QuitTest, EndsTheEventLoopWithoutAQuestion)
 {
-    QTimer::singleShot(0, &window, [this] {
-        ClickMenuItem(Bar(), Find<QMenu>("HMenu_Hra"), Find<QAction>("HMenu_Konec"));
+    const bool byMenu = GetParam() == std::string("Konec");
+    QTimer::singleShot(0, &window, [this, byMenu] {
+        if (byMenu)
+            ClickMenuItem(Bar(), Find<QMenu>("HMenu_Hra"), Find<QAction>("HMenu_Konec"));
+        else
+            window.windowHandle()->close();
     });
     QTimer::singleShot(5000, [] { QApplication::exit(1); });  // a hang fails, not blocks
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(MainWindowTest, TheCloseButtonEndsTheEventLoopToo)
-{
-    QTimer::singleShot(0, &window, [this] { window.windowHandle()->close(); });
-    QTimer::singleShot(5000, [] { QApplication::exit(1); });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(window.isVisible());
-}
+INSTANTIATE_TEST_SUITE_P(KonecAndCloseButton, QuitTest, ::testing::Values("Konec", "CloseButton"),
+                         [](const auto &info) { return std::string(info.param); });
 
 TEST_F(MainWindowTest, HoveringTheMenuLeavesTheMoveCountText)
 {
@@ -263,6 +337,13 @@ TEST_F(MainWindowTest, HoveringTheMenuLeavesTheMoveCountText)
     QCoreApplication::processEvents();
     EXPECT_EQ(Status(), before);
     menu->close();
+}
+
+TEST_F(MainWindowTest, TheCountStaysInTheStatusBarWhenItsTimersRunOut)
+{
+    ASSERT_EQ(Status(), QString::fromUtf8("Počet tahů : 0   "));
+    ExpireTimersNow(&window);
+    EXPECT_EQ(Status(), QString::fromUtf8("Počet tahů : 0   "));
 }
 
 }  // namespace

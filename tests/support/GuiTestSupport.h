@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include "QtPrinters.h"
 
 #include <functional>
+#include <vector>
 
 namespace kostickovna::testing {
 
@@ -33,6 +35,47 @@ inline void WhenModalShown(std::function<void(QWidget *)> handle)
     });
     timer->start();
 }
+
+// Lets every running timer under `root` expire now, as if its time had
+// passed, and runs what they trigger; nothing waits on the clock. Anything
+// the window drops after a delay (a status message with a time-out) is gone
+// afterwards.
+inline void ExpireTimersNow(QObject *root)
+{
+    for (int round = 0; round < 3; ++round) {
+        for (QTimer *timer : root->findChildren<QTimer *>())
+            if (timer->isActive())
+                timer->start(0);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// Closes every message box that opens while it lives, noting its text and
+// the window it belongs to.
+class MessageBoxCloser {
+public:
+    struct Seen {
+        QString text;
+        QWidget *parent;
+    };
+    MessageBoxCloser()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen.push_back({box->text(), box->parentWidget()});
+            box->done(QMessageBox::Ok);
+        });
+        timer_.start();
+    }
+    std::vector<Seen> seen;
+
+private:
+    QTimer timer_;
+};
 
 // Clicks `action` the way a player does: its title in the menu bar, then
 // the item in the menu that opens.

@@ -77,15 +77,13 @@ namespace kostickovna::testing {
 inline ::testing::AssertionResult PicturesMatch(const QImage &actual, const QImage &expected,
                                                 int tolerance = 0)
 {
-    ::testing::Message sizes;
-    sizes << "actual ";
-    PrintTo(actual, &sizes);
     auto failure = [&] {
-        ::testing::AssertionResult r = ::testing::AssertionFailure();
-        std::ostringstream e;
-        PrintTo(expected, &e);
-        r << sizes << ", expected " << e.str();
-        return r;
+        std::ostringstream s;
+        s << "actual ";
+        ::PrintTo(actual, &s);
+        s << ", expected ";
+        ::PrintTo(expected, &s);
+        return ::testing::AssertionFailure() << s.str();
     };
     if (actual.isNull() || expected.isNull() || actual.size() != expected.size())
         return failure();
