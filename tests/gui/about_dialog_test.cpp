@@ -161,6 +161,26 @@ TEST_F(AboutDialogTest, ClickingTheLinkOpensItsCurrentCaptionAndKeepsTheDialogOp
     EXPECT_TRUE(dialog->isVisible());
 }
 
+TEST_F(AboutDialogTest, APressReleasedOffTheLinkOrAnotherButtonOpensNothing)
+{
+    UrlRecorder browser;
+    auto dialog = Build();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QLabel *link = Label(*dialog, "La_URL");
+
+    // Pressed on the link, dragged off it and let go: no click.
+    QTest::mousePress(link, Qt::LeftButton, {}, link->rect().center());
+    QTest::mouseRelease(link, Qt::LeftButton, {}, link->rect().bottomRight() + QPoint(40, 30));
+    QTest::mouseClick(link, Qt::RightButton, {}, link->rect().center());
+    QTest::mouseClick(link, Qt::MiddleButton, {}, link->rect().center());
+    EXPECT_TRUE(browser.opened.isEmpty()) << browser.opened.size() << " address(es) opened";
+
+    // The link still works afterwards.
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    EXPECT_EQ(browser.opened.size(), 1);
+}
+
 TEST_F(AboutDialogTest, ALinkNoHandlerCanOpenChangesNothing)
 {
     UrlRecorder nothingForHttps(QStringLiteral("mailto"));  // keeps a real browser from starting

@@ -4,7 +4,13 @@
 #include "UrlRecorder.h"
 
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimeZone>
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
 
 namespace kostickovna::testing {
 namespace {
@@ -51,7 +57,90 @@ TEST(CurrentYear, FollowsTheLocalCalendarNotUtc)
         ASSERT_TRUE(instant.isValid());
         EXPECT_EQ(AboutInfo::CurrentYearAt(instant, QTimeZone(c.offsetSeconds)), c.year);
     }
-    EXPECT_EQ(AboutInfo::CurrentYear(), QDate::currentDate().year());
+    // A named zone: Kiritimati greets the new year fourteen hours before UTC.
+    const QTimeZone kiritimati("Pacific/Kiritimati");
+    ASSERT_TRUE(kiritimati.isValid());
+    EXPECT_EQ(
+        AboutInfo::CurrentYearAt(
+            QDateTime::fromString(QStringLiteral("2024-12-31T10:30:00Z"), Qt::ISODate), kiritimati),
+        2025);
+}
+
+// Zones without summer time, so the offset is the same at every instant used.
+struct Zone {
+    const char *tz;
+    int offsetSeconds;
+};
+const Zone kZones[] = {
+    {"UTC", 0},
+    {"Pacific/Kiritimati", 14 * 3600},
+    {"Etc/GMT+12", -12 * 3600},  // the sign of Etc zones is reversed: UTC−12
+    {"Asia/Kathmandu", 5 * 3600 + 45 * 60},
+    {"America/Lima", -5 * 3600},
+};
+
+// The year a calendar `offsetSeconds` east of UTC shows at `utcSeconds`,
+// worked out with the C library's UTC calendar alone.
+int LocalYear(std::int64_t utcSeconds, int offsetSeconds)
+{
+    const std::time_t shifted = static_cast<std::time_t>(utcSeconds + offsetSeconds);
+    std::tm parts{};
+    gmtime_r(&shifted, &parts);
+    return parts.tm_year + 1900;
+}
+
+// The real CurrentYear() in a child process with zone `tz` and, when
+// `fakedUtcSeconds` is given, a clock that reads that instant.
+int ChildYear(const char *tz, std::optional<std::int64_t> fakedUtcSeconds)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QString::fromLatin1(tz));
+    if (fakedUtcSeconds) {
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KOSTICKOVNA_LIBFAKETIME));
+        env.insert(QStringLiteral("FAKETIME_FMT"), QStringLiteral("%s"));
+        env.insert(QStringLiteral("FAKETIME"), QStringLiteral("@%1").arg(*fakedUtcSeconds));
+        env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        // The sanitizer build wants its runtime first; the preload is harmless.
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS"))
+                       + QStringLiteral(":verify_asan_link_order=0"));
+    }
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(KOSTICKOVNA_YEAR_PROBE), {});
+    if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+        ADD_FAILURE() << "year probe: " << child.readAllStandardError().toStdString();
+        return -1;
+    }
+    return child.readAllStandardOutput().trimmed().toInt();
+}
+
+TEST(CurrentYear, InAChildItFollowsTheZoneItIsGivenAtInstantsAroundNewYear)
+{
+    ASSERT_STRNE(KOSTICKOVNA_LIBFAKETIME, "")
+        << "libfaketime is missing; tools/install-deps installs the faketime package";
+    // Half an hour before midnight UTC on New Year's Eve, and hours either
+    // side: east of UTC the new year has begun, west of it not yet.
+    for (const std::int64_t instant : {std::int64_t{1735641000},  // 2024-12-31 10:30 UTC
+                                       std::int64_t{1735687800},  // 2024-12-31 23:30 UTC
+                                       std::int64_t{1735711200}}) {  // 2025-01-01 06:00 UTC
+        for (const Zone &zone : kZones) {
+            SCOPED_TRACE(::testing::Message() << zone.tz << " at " << instant);
+            EXPECT_EQ(ChildYear(zone.tz, instant), LocalYear(instant, zone.offsetSeconds));
+        }
+    }
+}
+
+TEST(CurrentYear, InAChildItFollowsTheZoneItIsGivenNow)
+{
+    for (const Zone &zone : kZones) {
+        SCOPED_TRACE(zone.tz);
+        const int before = LocalYear(std::time(nullptr), zone.offsetSeconds);
+        const int shown = ChildYear(zone.tz, std::nullopt);
+        const int after = LocalYear(std::time(nullptr), zone.offsetSeconds);
+        EXPECT_TRUE(shown == before || shown == after)
+            << "shown " << shown << ", local year " << before << " to " << after;
+    }
 }
 
 TEST(OpenLink, HandsTheAddressToTheDesktopAndReportsSuccess)

@@ -2,9 +2,16 @@
 // and F2, and events that arrive while a shuffle is running.
 #include "GuiTestSupport.h"
 #include "Hlavni_f.h"
+#include "ShuffleModel.h"
 
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QWindow>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <time.h>
 
 namespace kostickovna::testing {
 namespace {
@@ -31,9 +38,134 @@ protected:
     }
     QString Status() const { return window.statusBar()->currentMessage(); }
     static QString CountText(int n) { return QString::fromUtf8("Počet tahů : %1   ").arg(n); }
+    std::array<int, 16> Board() const
+    {
+        std::array<int, 16> out{};
+        for (int row = 1; row <= 4; ++row)
+            for (int col = 1; col <= 4; ++col) {
+                const int tag = window.Model().Board(row, col)->Tag();
+                out[static_cast<std::size_t>((row - 1) * 4 + col - 1)] = tag == 16 ? 0 : tag;
+            }
+        return out;
+    }
 
     THlavni window;
 };
+
+// Milliseconds since the system started, from the kernel's monotonic clock,
+// cut to 32 bits as the game's tick count is.
+std::uint32_t MillisecondsSinceBoot()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u
+                                      + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+// The tick, read between `from` and `to`, whose shuffle from `start` (blank
+// at [row, col]) gives `board`; the latest such tick is tried first.
+std::optional<ShuffleResult> FindShuffle(std::uint32_t from, std::uint32_t to,
+                                         const std::array<int, 16> &start, int row, int col,
+                                         const std::array<int, 16> &board, std::uint32_t *tick)
+{
+    for (std::uint32_t t = to;; --t) {
+        ShuffleResult r = ModelShuffle(t, start, row, col);
+        if (r.board == board) {
+            *tick = t;
+            return r;
+        }
+        if (t == from)
+            return std::nullopt;
+    }
+}
+
+constexpr std::array<int, 16> kHomeBoard = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
+
+TEST(RealTickCount, SeedsEachShuffleWithTheMillisecondsSinceBoot)
+{
+    // The start-up shuffle and one from F2, a known pause apart: each board
+    // must be the one the twister draws for a millisecond count read while
+    // that shuffle ran, and the two counts must lie the pause apart.
+    const std::uint32_t before = MillisecondsSinceBoot();
+    THlavni window;
+    const std::uint32_t built = MillisecondsSinceBoot();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto read = [&window] {
+        std::array<int, 16> out{};
+        for (int row = 1; row <= 4; ++row)
+            for (int col = 1; col <= 4; ++col) {
+                const int tag = window.Model().Board(row, col)->Tag();
+                out[static_cast<std::size_t>((row - 1) * 4 + col - 1)] = tag == 16 ? 0 : tag;
+            }
+        return out;
+    };
+    std::uint32_t first = 0;
+    const std::optional<ShuffleResult> startUp =
+        FindShuffle(before, built, kHomeBoard, 4, 4, read(), &first);
+    ASSERT_TRUE(startUp) << "no tick from " << before << " to " << built
+                         << " ms since boot gives the start-up board";
+
+    constexpr std::uint32_t kPauseMs = 50;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));  // the measured span
+    const std::array<int, 16> shown = read();
+    const int blankRow = window.Model().BlankRow();
+    const int blankCol = window.Model().BlankCol();
+    const std::uint32_t beforeF2 = MillisecondsSinceBoot();
+    QTest::keyClick(&window, Qt::Key_F2);
+    const std::uint32_t afterF2 = MillisecondsSinceBoot();
+    std::uint32_t second = 0;
+    ASSERT_TRUE(FindShuffle(beforeF2, afterF2, shown, blankRow, blankCol, read(), &second))
+        << "no tick from " << beforeF2 << " to " << afterF2 << " ms gives the board after F2";
+    EXPECT_GE(static_cast<std::uint32_t>(second - first), kPauseMs);
+}
+
+TEST_F(PlayTest, SolvingTheBoardAnnouncesItInABoxOverTheWindowOnce)
+{
+    // Undo the start-up shuffle click by click: its tick is found as above,
+    // and the test's own model gives the blank's path.
+    ASSERT_EQ(window.Model().MoveCount(), 0);
+    std::uint32_t tick = 0;
+    const std::uint32_t now = MillisecondsSinceBoot();
+    const std::optional<ShuffleResult> shuffle =
+        FindShuffle(now - 60000u, now, kHomeBoard, 4, 4, Board(), &tick);
+    ASSERT_TRUE(shuffle) << "the start-up board matches no tick of the last minute";
+    // The path without its steps straight back, so no board on the way back
+    // repeats; each click moves the tile where the blank came from.
+    std::vector<std::pair<int, int>> path;
+    for (const auto &cell : shuffle->path) {
+        if (path.size() >= 2 && path[path.size() - 2] == cell)
+            path.pop_back();
+        else
+            path.push_back(cell);
+    }
+    MessageBoxCloser boxes;
+    for (std::size_t i = path.size() - 1; i > 0; --i) {
+        QTest::mouseClick(At(path[i - 1].first, path[i - 1].second), Qt::LeftButton, {},
+                          QPoint(40, 40));
+        if (i > 1) {
+            ASSERT_TRUE(boxes.seen.empty()) << "announced " << path.size() - i << " clicks early";
+        }
+    }
+    const int clicks = static_cast<int>(path.size()) - 1;
+    EXPECT_EQ(Board(), kHomeBoard);
+    EXPECT_EQ(window.Model().MoveCount(), clicks);
+    EXPECT_EQ(Status(), CountText(clicks));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, QString::fromUtf8("Hra je dokončená."));
+    EXPECT_EQ(boxes.seen[0].parent, &window);
+}
+
+TEST_F(PlayTest, TheCountStaysInTheStatusBarAfterAMoveWhenItsTimersRunOut)
+{
+    QTest::mouseClick(Neighbour(), Qt::LeftButton, {}, QPoint(40, 40));
+    ASSERT_EQ(Status(), CountText(1));
+    ExpireTimersNow(&window);
+    EXPECT_EQ(Status(), CountText(1));
+    QTest::keyClick(&window, Qt::Key_F2);
+    ExpireTimersNow(&window);
+    EXPECT_EQ(Status(), CountText(0));
+}
 
 TEST_F(PlayTest, ClickingTheTileNextToTheBlankMovesItOnScreenAndCountsAMove)
 {
@@ -145,40 +277,41 @@ TEST_F(PlayTest, F2DuringAShuffleDoesNotNestButRunsOneMoreShuffle)
     EXPECT_EQ(Status(), CountText(0));
 }
 
-TEST_F(PlayTest, KonecDuringAShuffleLetsItFinishAndThenEndsTheProgram)
+// "Konec" and the close button during a shuffle: the shuffle completes, then
+// the program ends.
+class QuitMidShuffleTest : public PlayTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(QuitMidShuffleTest, LetsTheShuffleFinishAndThenEndsTheProgram)
 {
+    const bool byMenu = GetParam() == std::string("Konec");
     bool closedMidShuffle = false;
+    bool finishedAfterClose = false;
+    QString statusAfter;
     QTimer::singleShot(0, &window, [&] {
         QTimer::singleShot(0, &window, [&] {
             closedMidShuffle = window.Model().IsShuffling();
-            window.findChild<QAction *>("HMenu_Konec")->trigger();
+            if (byMenu)
+                window.findChild<QAction *>("HMenu_Konec")->trigger();
+            else
+                window.windowHandle()->close();
         });
         QTest::keyClick(&window, Qt::Key_F2);
         // Back from the shuffle, which finished its steps after the close.
-        EXPECT_FALSE(window.Model().IsShuffling());
-        EXPECT_EQ(Status(), CountText(0));
+        finishedAfterClose = !window.Model().IsShuffling();
+        statusAfter = Status();
     });
-    QTimer::singleShot(5000, [] { QApplication::exit(1); });
+    QTimer::singleShot(5000, [] { QApplication::exit(1); });  // a hang fails, not blocks
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(closedMidShuffle);
+    EXPECT_TRUE(finishedAfterClose);
+    EXPECT_EQ(statusAfter, CountText(0));
+    EXPECT_EQ(window.Model().MoveCount(), 0);
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(PlayTest, TheCloseButtonDuringAShuffleEndsTheProgramAfterIt)
-{
-    bool closedMidShuffle = false;
-    QTimer::singleShot(0, &window, [&] {
-        QTimer::singleShot(0, &window, [&] {
-            closedMidShuffle = window.Model().IsShuffling();
-            window.windowHandle()->close();
-        });
-        QTest::keyClick(&window, Qt::Key_F2);
-    });
-    QTimer::singleShot(5000, [] { QApplication::exit(1); });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_TRUE(closedMidShuffle);
-    EXPECT_EQ(window.Model().MoveCount(), 0);
-}
+INSTANTIATE_TEST_SUITE_P(KonecAndCloseButton, QuitMidShuffleTest,
+                         ::testing::Values("Konec", "CloseButton"),
+                         [](const auto &info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace kostickovna::testing
