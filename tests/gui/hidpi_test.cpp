@@ -39,8 +39,8 @@ TEST_F(HiDpiTest, TheBoardIsDrawnFromTheTwiceSizedPictures)
                 .scaled(160, 160, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         // Every device pixel, the one-pixel outer edge of the bevel included,
         // is the 2× drawing's own.
-        EXPECT_EQ(grabbed, sharp);
-        EXPECT_NE(grabbed, enlarged);
+        EXPECT_TRUE(PicturesMatch(grabbed, sharp));
+        EXPECT_FALSE(PicturesMatch(grabbed, enlarged));
     }
 }
 

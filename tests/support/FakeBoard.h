@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct SetterCall {
     int value;
     bool operator==(const SetterCall &) const = default;
 };
+
+inline void PrintTo(const SetterCall &call, std::ostream *os)
+{
+    *os << call.name << (call.coordinate == 'L' ? ".SetLeft(" : ".SetTop(") << call.value << ")";
+}
 
 class FakeTile : public TileImage {
 public:

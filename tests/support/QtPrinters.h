@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QKeySequence>
 #include <QPoint>
@@ -43,6 +44,11 @@ inline void PrintTo(const QRect &r, std::ostream *os)
 inline void PrintTo(const QColor &c, std::ostream *os)
 {
     *os << "QColor(" << c.name(QColor::HexArgb).toStdString() << ")";
+}
+
+inline void PrintTo(const QFont &f, std::ostream *os)
+{
+    *os << "QFont(\"" << f.toString().toStdString() << "\")";
 }
 
 inline void PrintTo(const QKeySequence &k, std::ostream *os)
