@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include <ctime>
+
 namespace kostickovna::testing {
 namespace {
 
@@ -270,17 +272,28 @@ TEST_F(AboutDialogTest, ReturnDoesNotPressOk)
     EXPECT_TRUE(stillOpen);
 }
 
-TEST_F(AboutDialogTest, OProgramuInTheMainWindowShowsTheProgramsOwnVersion)
+// This year by the local calendar, from the C library.
+int LocalYearNow()
 {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return parts.tm_year + 1900;
+}
+
+TEST_F(AboutDialogTest, OProgramuInTheMainWindowShowsTheProgramsOwnVersionAndThisYear)
+{
+    const int yearBefore = LocalYearNow();
     THlavni window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QString version, title, licence;
+    QString version, title, licence, copyright;
     QWidget *parent = nullptr;
     WhenModalShown([&](QWidget *modal) {
         version = modal->findChild<QLabel *>("La_CisloVerze")->text();
         title = modal->findChild<QLabel *>("La_Titul")->text();
         licence = modal->findChild<QLabel *>("La_StavLicence")->text();
+        copyright = modal->findChild<QLabel *>("La_AutorskaPrava")->text();
         parent = modal->parentWidget();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -291,6 +304,15 @@ TEST_F(AboutDialogTest, OProgramuInTheMainWindowShowsTheProgramsOwnVersion)
     EXPECT_EQ(title, QString::fromUtf8("Kostičkovna"));
     EXPECT_EQ(licence, QStringLiteral("freeware"));
     EXPECT_EQ(parent, &window);
+    // The copyright runs to this year, read before and after the dialog was
+    // open in case the year turned meanwhile.
+    const auto expected = [](int year) {
+        const QString holder = QString::fromUtf8(AboutInfo::kCopyrightHolder);
+        return year <= 2024 ? QString::fromUtf8("© 2024 ") + holder
+                            : QString::fromUtf8("© 2024–%1 ").arg(year) + holder;
+    };
+    EXPECT_TRUE(copyright == expected(yearBefore) || copyright == expected(LocalYearNow()))
+        << copyright.toStdString();
 }
 
 }  // namespace
