@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iomanip>
 #include <ios>
 #include <ostream>
 #include <sstream>
@@ -120,7 +121,7 @@ inline ::testing::AssertionResult PicturesMatch(const QImage &actual, const QIma
         return ::testing::AssertionSuccess();
     const auto hex = [](QRgb p) {
         std::ostringstream s;
-        s << "#" << std::hex << static_cast<unsigned>(p);
+        s << "#" << std::hex << std::setw(8) << std::setfill('0') << static_cast<unsigned>(p);
         return s.str();
     };
     return failure() << "; " << differing << " pixel(s) differ by more than " << tolerance
