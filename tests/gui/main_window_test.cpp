@@ -3,11 +3,14 @@
 #include "GuiTestSupport.h"
 #include "Hlavni_f.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QWindow>
 
 namespace kostickovna::testing {
@@ -87,6 +90,40 @@ TEST_F(MainWindowTest, TheFontInUseIsAnElevenPixelSansSerif)
             << sans.toStdString();
         EXPECT_NE(used.family(), serif);
     }
+}
+
+// The same check in a child whose fonts are the DejaVu faces with nothing
+// set up to stand in for "MS Sans Serif", as on most desktops: the window
+// must then ask for a sans-serif face itself.
+TEST(WindowFont, IsSansSerifAlsoWhereNothingStandsInForMSSansSerif)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(
+        QStringLiteral(
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+            "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>%1</cachedir>"
+            "<alias binding=\"same\"><family>sans-serif</family>"
+            "<prefer><family>DejaVu Sans</family></prefer></alias>"
+            "<alias binding=\"same\"><family>serif</family>"
+            "<prefer><family>DejaVu Serif</family></prefer></alias></fontconfig>\n")
+            .arg(dir.filePath(QStringLiteral("cache")))
+            .toUtf8());
+    conf.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=MainWindowTest.TheFontInUseIsAnElevenPixelSansSerif")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 TEST_F(MainWindowTest, TheWindowOpensCentredOnItsScreen)

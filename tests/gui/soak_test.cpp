@@ -88,6 +88,13 @@ private:
                 closing_ = true;
                 closedMidShuffle = true;
                 window_.findChild<QAction *>("HMenu_Konec")->trigger();
+                // The loop ends as soon as this shuffle does; a window that
+                // only hid itself would leave it running until the long
+                // watchdog, so fail soon and say why.
+                QTimer::singleShot(20000, &window_, [] {
+                    ADD_FAILURE() << "Konec did not end the event loop";
+                    QApplication::exit(4);
+                });
             } else {
                 PressKey(Qt::Key_F2);
             }
