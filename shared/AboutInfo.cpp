@@ -185,6 +185,7 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     // between the widest text and the dialog's right edge.
     constexpr int kMinGap = 8;
     constexpr int kRightMargin = kLeft;
+
     // Parented to the main window so the window manager keeps it above and
     // centred over it; it is still destroyed right after its one showing.
     auto dialog = std::make_unique<QDialog>(MainWindow(),
