@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kOwner[] = "Kostickovna";  // stored with its zero, as notes are
 constexpr std::uint32_t kType = 1;
-constexpr std::uint32_t kDescriptorSize = 13 * 4;
+constexpr std::uint32_t kDescriptorSize = 13 * 4;  // a VS_FIXEDFILEINFO
 constexpr std::uint32_t kSignature = 0xFEEF04BDu;
 
 std::string Part(std::uint32_t half)
