@@ -15,17 +15,24 @@ $(BUILD_DIR)/build.ninja:
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The display is checked first and only the game itself is built, so a
+# newcomer sees the window without waiting for the tests.
+run:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
 	  echo "make run: no display found (DISPLAY and WAYLAND_DISPLAY are unset)."; \
 	  echo "Start it from a desktop session, or under a virtual one: xvfb-run make run"; \
 	  exit 1; \
 	fi
+	@tools/install-deps
+	@$(MAKE) --no-print-directory $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kostickovna
 	$(BUILD_DIR)/app/kostickovna
 
 # The whole suite, then the same suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test: test-release test-asan
+# UndefinedBehaviorSanitizer; both halves always run, and the last line sums
+# them up.
+test: deps
+	@tools/run-suites $(BUILD_DIR) $(ASAN_DIR) $(JOBS) "$(CMAKE_FLAGS)"
 
 test-release: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

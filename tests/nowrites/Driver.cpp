@@ -1,34 +1,143 @@
-// Preloaded into the real game for the no-writes check: once the game's
-// window is up it chooses "Nová" and then "Konec", as a player would, so one
-// run covers a start, a new game and a close. It links nothing of the game.
+// Preloaded into the real game to play it from outside: once the game's main
+// window is shown and exposed it clicks the tile beside the blank, checks that
+// the move was counted, chooses "Nová" and then "Konec", as a player would. So
+// one run covers a start, a move, a new game and a close. It links nothing of
+// the game and finds everything by object name.
+//
+// It never acts on a wall-clock delay: start-up pumps events while the board
+// is shuffled, before the window is shown, and a command sent then would hit
+// a window nobody can see yet. A watchdog ends a run that never gets there,
+// with a message that says so, instead of leaving it to hang.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
-QAction *FindAction(const char *name)
+constexpr auto kWatchdog = std::chrono::seconds(30);
+constexpr int kPitch = 80;
+
+[[noreturn]] void Fail(const char *what)
+{
+    std::fprintf(stderr, "game driver: %s\n", what);
+    std::fflush(stderr);
+    std::_Exit(97);
+}
+
+QWidget *MainWindow()
 {
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *action = window->findChild<QAction *>(QString::fromLatin1(name)))
-            return action;
+        if (window->objectName() == QLatin1String("Hlavni"))
+            return window;
     return nullptr;
 }
 
+QAction *FindAction(QWidget *window, const char *name)
+{
+    return window->findChild<QAction *>(QString::fromLatin1(name));
+}
+
+// The tile that shares a row with the blank, next to it: a click on it is
+// always a move.
+QWidget *TileBesideBlank(QWidget *window)
+{
+    const QWidget *blank = window->findChild<QWidget *>(QStringLiteral("Image16"));
+    if (!blank)
+        return nullptr;
+    const int column = blank->x() / kPitch;
+    const int neighbourX = (column == 0 ? column + 1 : column - 1) * kPitch;
+    for (int k = 1; k <= 15; ++k) {
+        auto *tile = window->findChild<QWidget *>(QStringLiteral("Image%1").arg(k));
+        if (tile && tile->x() == neighbourX && tile->y() == blank->y())
+            return tile;
+    }
+    return nullptr;
+}
+
+void Click(QWidget *tile)
+{
+    const QPointF local(tile->width() / 2.0, tile->height() / 2.0);
+    const QPointF global = tile->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(tile, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(tile, &release);
+}
+
+// What the status bar shows: its message, or the label that carries the text.
+QString StatusText(const QStatusBar *status)
+{
+    if (!status->currentMessage().isEmpty())
+        return status->currentMessage();
+    const auto *label = status->findChild<QLabel *>();
+    return label ? label->text() : QString();
+}
+
+void Play()
+{
+    QWidget *window = MainWindow();
+    QAction *newGame = window ? FindAction(window, "HMenu_NovaHra") : nullptr;
+    QAction *quit = window ? FindAction(window, "HMenu_Konec") : nullptr;
+    auto *status = window ? window->findChild<QStatusBar *>(QStringLiteral("StatusBar1")) : nullptr;
+    if (!newGame || !quit || !status)
+        Fail("the game's menu or status bar was not found");
+
+    QWidget *tile = TileBesideBlank(window);
+    if (!tile)
+        Fail("no tile lies beside the blank");
+    Click(tile);
+    if (StatusText(status) != QStringLiteral("Počet tahů : 1   "))
+        Fail("a click beside the blank was not counted as a move");
+
+    newGame->trigger();
+    if (StatusText(status) != QStringLiteral("Počet tahů : 0   "))
+        Fail("a new game did not reset the move counter");
+    quit->trigger();
+}
+
+// Waits for the main window's first expose, then plays once from the event loop.
+class ExposeWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!played_ && event->type() == QEvent::Expose) {
+            auto *window = qobject_cast<QWindow *>(watched);
+            const QWidget *main = MainWindow();
+            if (window && main && main->isVisible() && main->windowHandle() == window
+                && window->isExposed()) {
+                played_ = true;
+                QTimer::singleShot(0, qApp, &Play);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool played_ = false;
+};
+
 void Drive()
 {
-    QTimer::singleShot(200, [] {
-        QAction *newGame = FindAction("HMenu_NovaHra");
-        QAction *quit = FindAction("HMenu_Konec");
-        if (!newGame || !quit) {
-            qCritical("no-writes driver: the game's menu was not found");
-            QCoreApplication::exit(97);
-            return;
-        }
-        newGame->trigger();
-        quit->trigger();
-    });
+    qApp->installEventFilter(new ExposeWatcher(qApp));
+    std::thread([] {
+        std::this_thread::sleep_for(kWatchdog);
+        Fail("the game did not show its window and end within 30 s");
+    }).detach();
 }
 
 }  // namespace
