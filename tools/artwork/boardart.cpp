@@ -222,9 +222,9 @@ struct IconGrid {
 
 IconGrid iconGrid(int size)
 {
-    // The 32-pixel grid's squares are 6 or 7 pixels wide, as the board's
-    // 80-pixel cells shrink unevenly; its multiples are that grid scaled up.
-    if (size % 32 == 0) {
+    // The window icon: the 32-pixel grid's squares are 6 or 7 pixels wide, as
+    // the board's 80-pixel cells shrink unevenly; at 2× that grid doubled.
+    if (size == 32 || size == 64) {
         const int scale = size / 32;
         IconGrid grid{{0, 7, 15, 23, 31}, scale};
         for (int &line : grid.lines)

@@ -17,7 +17,8 @@ QImage drawBlank(int scale);
 QImage drawWindowIcon(int scale);
 
 // The same miniature at any size from 16 pixels up, for the desktop's icon
-// theme; at 32 and 64 it is the window icon at 1× and 2×.
+// theme; at 32 and 64 it is the window icon at 1× and 2×, at other sizes its
+// squares differ by one pixel at most.
 QImage drawIcon(int size);
 
 // The sizes the icon theme gets.
