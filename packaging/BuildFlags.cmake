@@ -50,6 +50,10 @@ endif()
 if(NOT KOSTICKOVNA_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH '${KOSTICKOVNA_SOURCE_DATE_EPOCH}' is not a number of seconds")
 endif()
+# The build's own tools see the same date: rcc stamps every resource with a
+# time, the files' own unless SOURCE_DATE_EPOCH is set.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+             "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KOSTICKOVNA_SOURCE_DATE_EPOCH}")
 
 # Source and build folders leave no trace in the objects: __FILE__, debug
 # info and the like name them relative to the source and the build folder.

@@ -22,9 +22,11 @@ mkdir -p "$copy"
    | while IFS= read -r -d '' f; do [[ -e "$f" ]] && printf '%s\0' "$f"; done \
    | tar --null -T - -cf -) | tar -xf - -C "$copy"
 
-export SOURCE_DATE_EPOCH=$epoch
+# The date is given to the configure step alone, which takes it from git for
+# a checkout; the build and cpack have to carry it on by themselves.
+unset SOURCE_DATE_EPOCH
 second=$work/second-build
-cmake -S "$copy" -B "$second" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+SOURCE_DATE_EPOCH=$epoch cmake -S "$copy" -B "$second" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; fail "configuring the second build failed"; }
 cmake --build "$second" -j "$(nproc)" >"$work/build.log" 2>&1 \
   || { tail -n 30 "$work/build.log" >&2; fail "the second build failed"; }
