@@ -51,5 +51,8 @@ echo "Depends: $depends"
 if [[ "$sanitized" != 1 && "$depends" =~ libasan|libubsan ]]; then
   fail "an unsanitized build's package depends on sanitizer runtimes"
 fi
+# The Wayland plugin is offered, never pulled in (README: Wayland).
+[[ "$(field Suggests)" == qt6-wayland ]] || fail "Suggests: $(field Suggests)"
+[[ "$(field Recommends)$depends" != *qt6-wayland* ]] || fail "the package pulls in qt6-wayland"
 
 echo "$name: contents and header as expected"
