@@ -15,10 +15,8 @@
 set -euo pipefail
 build=$1
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in hardening-check readelf gcc; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run tools/install-deps"
-done
+source "$(dirname "$0")/common.sh"
+need hardening-check readelf gcc
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -7,10 +7,8 @@
 set -euo pipefail
 build=$1 expected=$2 version=$3 about=$4 epoch=$5
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in desktop-file-validate appstreamcli file; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run tools/install-deps"
-done
+source "$(dirname "$0")/common.sh"
+need desktop-file-validate appstreamcli file
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

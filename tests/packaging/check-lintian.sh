@@ -6,17 +6,12 @@
 set -euo pipefail
 build=$1
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack lintian; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run tools/install-deps"
-done
+source "$(dirname "$0")/common.sh"
+need cpack lintian
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 \
-  || { cat "$out/cpack.log" >&2; fail "cpack -G DEB failed"; }
-deb=$(echo "$out"/kostickovna_*.deb)
-[[ -f "$deb" ]] || fail "cpack made no .deb"
+deb=$(make_deb "$build" "$out")
 
 # Pedantic and experimental tags too, so nothing is hidden; only E: and W: fail.
 # lintian warns on stderr when it runs as root, which is no finding.

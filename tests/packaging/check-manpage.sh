@@ -6,10 +6,8 @@
 set -euo pipefail
 build=$1
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in groff man gzip; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run tools/install-deps"
-done
+source "$(dirname "$0")/common.sh"
+need groff man gzip
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -7,10 +7,8 @@
 set -euo pipefail
 src=$1 build=$2 epoch=$3
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack cmake ninja cmp git; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run tools/install-deps"
-done
+source "$(dirname "$0")/common.sh"
+need cpack cmake ninja cmp git
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
