@@ -46,7 +46,7 @@ test-asan: deps
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
-# Fuzzes the version-record parser for FUZZ_SECONDS (60 by default).
+# Fuzzes the version note walker for FUZZ_SECONDS (60 by default).
 fuzz: deps
 	fuzz/run $(FUZZ_SECONDS)
 

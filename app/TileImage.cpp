@@ -2,13 +2,50 @@
 #include "TileImage.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 
+// True when `widget` is `ancestor` or lies inside it, across window
+// boundaries (a dialog counts as inside the window it is parented to).
+bool IsWithin(const QWidget *widget, const QWidget *ancestor)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget == ancestor)
+            return true;
+    return false;
+}
+
+// True while an open modal window keeps input from `widget`'s window, the
+// rule the toolkit applies to mouse and keyboard input: an application-modal
+// window blocks every window outside itself, a window-modal one blocks the
+// windows it is parented to.
+bool BlockedByModal(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible())
+            continue;
+        switch (other->windowModality()) {
+        case Qt::ApplicationModal:
+            if (!IsWithin(window, other))
+                return true;
+            break;
+        case Qt::WindowModal:
+            if (IsWithin(other, window))
+                return true;
+            break;
+        case Qt::NonModal: break;
+        }
+    }
+    return false;
+}
+
 // A tile is a push button to assistive technology: pressing it is the same as
-// clicking it with the mouse.
+// clicking it with the mouse, so it does nothing while the tile cannot take a
+// click (disabled, or its window blocked by a modal box or dialog).
 class TileAccessible : public QAccessibleWidget {
 public:
     explicit TileAccessible(TTileImage *tile) : QAccessibleWidget(tile, QAccessible::Button) {}
@@ -16,8 +53,9 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &action) override
     {
-        if (action == pressAction())
-            emit static_cast<TTileImage *>(widget())->clicked();
+        auto *tile = static_cast<TTileImage *>(widget());
+        if (action == pressAction() && tile->isEnabled() && !BlockedByModal(tile))
+            emit tile->clicked();
     }
 };
 

@@ -110,8 +110,8 @@ void BM_NewGame(benchmark::State &state)
 }
 BENCHMARK(BM_NewGame);
 
-// What the About box does to show the version: the executable's headers and
-// note sections read from /proc/self/exe.
+// What the About box does to show the version: the program's note segments
+// walked where the loader mapped them.
 void BM_ReadRunningProgramVersion(benchmark::State &state)
 {
     if (kostickovna::ReadRunningProgramVersion().empty()) {

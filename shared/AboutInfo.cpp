@@ -16,6 +16,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace AboutInfo {
 
@@ -163,9 +165,26 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     Q_UNUSED(factoryInstalled);
 
     const int shownYear = std::max(currentYear, kCopyrightFirstYear);
+    // The layout at the default font: left column 48, values 140 further
+    // right, the title at the top, rows 24 apart, the button 20 below the
+    // rows, a 500-pixel-wide client area with 45 to the right of the button
+    // and 24 below it. A larger font only ever pushes things right or down,
+    // just as far as the texts need, and the dialog grows around them.
     constexpr int kLeft = 48;
     constexpr int kValueOffset = 140;
-    int top = 16;
+    constexpr int kTitleTop = 16;
+    constexpr int kTitleStep = 56;
+    constexpr int kRowStep = 24;
+    constexpr int kButtonGap = 20;
+    constexpr int kMinWidth = 500;
+    constexpr int kButtonWidth = 75;
+    constexpr int kButtonHeight = 25;
+    constexpr int kButtonRight = 45;
+    constexpr int kButtonBottom = 24;
+    // Least room between a name and its value, below the title, and
+    // between the widest text and the dialog's right edge.
+    constexpr int kMinGap = 8;
+    constexpr int kRightMargin = kLeft;
 
     // Parented to the main window so the window manager keeps it above and
     // centred over it; it is still destroyed right after its one showing.
@@ -179,7 +198,7 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     dialog->setPalette(palette);
     dialog->setAutoFillBackground(true);
 
-    QLabel *titleLabel = AddLabel(dialog.get(), "La_Titul", title, kLeft, top);
+    QLabel *titleLabel = AddLabel(dialog.get(), "La_Titul", title, kLeft, kTitleTop);
     QFont titleFont = titleLabel->font();
     titleFont.setPointSize(24);
     titleFont.setBold(true);
@@ -189,7 +208,6 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     titlePalette.setColor(QPalette::WindowText, QColor(0, 0, 128));
     titleLabel->setPalette(titlePalette);
     titleLabel->adjustSize();
-    top += 56;
 
     struct Row {
         const char *nameLabel;
@@ -205,16 +223,19 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
         {"La_Copyright", "Copyright:", "La_AutorskaPrava", CopyrightText(shownYear)},
         {"La_DomovskaStranka", "Domovská stránka:", "La_URL", QString::fromUtf8(kHomePage)},
     };
+    // Created in order, placed once all are measured.
+    std::vector<std::pair<QLabel *, QLabel *>> placed;
     QLabel *link = nullptr;
     for (const Row &row : rows) {
-        AddLabel(dialog.get(), row.nameLabel, QString::fromUtf8(row.nameCaption), kLeft, top);
+        QLabel *name =
+            AddLabel(dialog.get(), row.nameLabel, QString::fromUtf8(row.nameCaption), kLeft, 0);
         // The last row's value is the home-page link.
-        const int valueLeft = kLeft + kValueOffset;
+        QLabel *value = nullptr;
         if (&row == &rows[std::size(rows) - 1])
-            link = AddLabel<LinkLabel>(dialog.get(), row.valueLabel, row.value, valueLeft, top);
+            value = link = AddLabel<LinkLabel>(dialog.get(), row.valueLabel, row.value, 0, 0);
         else
-            AddLabel(dialog.get(), row.valueLabel, row.value, valueLeft, top);
-        top += 24;
+            value = AddLabel(dialog.get(), row.valueLabel, row.value, 0, 0);
+        placed.emplace_back(name, value);
     }
 
     link->setCursor(Qt::PointingHandCursor);
@@ -223,16 +244,42 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     linkPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
     link->setPalette(linkPalette);
     link->installEventFilter(new LinkEvents(link));
+    // Measured again in its own font.
+    link->adjustSize();
 
     auto *ok = new QPushButton(QStringLiteral("Ok"), dialog.get());
     ok->setObjectName(QStringLiteral("Tl_Ok"));
-    ok->setGeometry(380, top + 20, 75, 25);
     ok->setAutoDefault(false);
     ok->setDefault(false);
     // Escape already rejects a QDialog, which makes this its cancel button.
     QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::reject);
 
-    dialog->setFixedSize(500, top + 69);
+    // The value column stands right of the widest name.
+    int valueLeft = kLeft + kValueOffset;
+    for (const auto &[name, value] : placed)
+        valueLeft = std::max(valueLeft, name->geometry().right() + 1 + kMinGap);
+
+    int top = std::max(kTitleTop + kTitleStep, titleLabel->geometry().bottom() + 1 + kMinGap);
+    int right = titleLabel->geometry().right() + 1;
+    for (const auto &[name, value] : placed) {
+        name->move(kLeft, top);
+        value->move(valueLeft, top);
+        right = std::max(right, value->geometry().right() + 1);
+        top += std::max({kRowStep, name->height(), value->height()});
+    }
+
+    // The button keeps its size unless its caption needs more room: a line's
+    // height to each side of it, a quarter of a line above and below.
+    const QFontMetrics metrics = ok->fontMetrics();
+    const int buttonWidth =
+        std::max(kButtonWidth, metrics.horizontalAdvance(ok->text()) + 2 * metrics.height());
+    const int buttonHeight = std::max(kButtonHeight, metrics.height() * 3 / 2);
+    const int width =
+        std::max({kMinWidth, right + kRightMargin, kLeft + buttonWidth + kButtonRight});
+    const int buttonTop = top + kButtonGap;
+    ok->setGeometry(width - kButtonRight - buttonWidth, buttonTop, buttonWidth, buttonHeight);
+
+    dialog->setFixedSize(width, buttonTop + buttonHeight + kButtonBottom);
     return dialog;
 }
 

@@ -1,13 +1,16 @@
 // Preloaded into the real game to play it from outside: once the game's main
 // window is shown and exposed it clicks the tile beside the blank, checks that
-// the move was counted, chooses "Nová" and then "Konec", as a player would. So
-// one run covers a start, a move, a new game and a close. It links nothing of
-// the game and finds everything by object name.
+// the move was counted, chooses "Nová", opens "O programu" and closes it with
+// Ok once it is shown, and chooses "Konec", as a player would. So one run
+// covers a start, a move, a new game, the About dialog (which reads the
+// version) and a close. It links nothing of the game and finds everything by
+// object name.
 //
 // It never acts on a wall-clock delay: start-up pumps events while the board
 // is shuffled, before the window is shown, and a command sent then would hit
 // a window nobody can see yet. A watchdog ends a run that never gets there,
 // with a message that says so, instead of leaving it to hang.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -23,6 +26,8 @@
 #include <thread>
 
 namespace {
+
+bool aboutClosed = false;
 
 constexpr auto kWatchdog = std::chrono::seconds(30);
 constexpr int kPitch = 80;
@@ -90,8 +95,9 @@ void Play()
     QWidget *window = MainWindow();
     QAction *newGame = window ? FindAction(window, "HMenu_NovaHra") : nullptr;
     QAction *quit = window ? FindAction(window, "HMenu_Konec") : nullptr;
+    QAction *about = window ? FindAction(window, "HMenu_Oprogramu") : nullptr;
     auto *status = window ? window->findChild<QStatusBar *>(QStringLiteral("StatusBar1")) : nullptr;
-    if (!newGame || !quit || !status)
+    if (!newGame || !quit || !about || !status)
         Fail("the game's menu or status bar was not found");
 
     QWidget *tile = TileBesideBlank(window);
@@ -104,10 +110,15 @@ void Play()
     newGame->trigger();
     if (StatusText(status) != QStringLiteral("Počet tahů : 0   "))
         Fail("a new game did not reset the move counter");
+    // Runs the dialog's modal loop; the watcher presses Ok once it is exposed.
+    about->trigger();
+    if (!aboutClosed)
+        Fail("the About dialog did not show and close");
     quit->trigger();
 }
 
-// Waits for the main window's first expose, then plays once from the event loop.
+// Waits for the main window's first expose, then plays once from the event
+// loop; presses Ok in the About dialog once that is exposed.
 class ExposeWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -115,13 +126,21 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!played_ && event->type() == QEvent::Expose) {
-            auto *window = qobject_cast<QWindow *>(watched);
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (window && event->type() == QEvent::Expose && window->isExposed()) {
             const QWidget *main = MainWindow();
-            if (window && main && main->isVisible() && main->windowHandle() == window
-                && window->isExposed()) {
+            if (!played_ && main && main->isVisible() && main->windowHandle() == window) {
                 played_ = true;
                 QTimer::singleShot(0, qApp, &Play);
+            }
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->windowHandle() == window) {
+                if (auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("Tl_Ok"))) {
+                    QTimer::singleShot(0, ok, [ok] {
+                        ok->click();
+                        aboutClosed = true;
+                    });
+                }
             }
         }
         return QObject::eventFilter(watched, event);

@@ -5,25 +5,15 @@
 set -euo pipefail
 build=$1 expected=$2 version=$3 sanitized=$4
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack dpkg-deb dpkg-shlibdeps dpkg; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run tools/install-deps"
-done
+source "$(dirname "$0")/common.sh"
+need cpack dpkg-deb dpkg-shlibdeps dpkg
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-# Into the scratch directory, so a package made with `make package` in the
-# build directory is neither overwritten nor mistaken for this one.
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 \
-  || { cat "$out/cpack.log" >&2; fail "cpack -G DEB failed"; }
-
+deb=$(make_deb "$build" "$out")
 arch=$(dpkg --print-architecture)
 name=kostickovna_${version}_${arch}.deb
-deb=$out/$name
-if [[ ! -f "$deb" ]]; then
-  ls "$out" >&2
-  fail "cpack made no $name"
-fi
+[[ "$(basename "$deb")" == "$name" ]] || fail "cpack made $(basename "$deb"), not $name"
 
 # Regular files and links only: dpkg-deb also lists every directory.
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|' | LC_ALL=C sort)
@@ -51,5 +41,8 @@ echo "Depends: $depends"
 if [[ "$sanitized" != 1 && "$depends" =~ libasan|libubsan ]]; then
   fail "an unsanitized build's package depends on sanitizer runtimes"
 fi
+# The Wayland plugin is offered, never pulled in (README: Wayland).
+[[ "$(field Suggests)" == qt6-wayland ]] || fail "Suggests: $(field Suggests)"
+[[ "$(field Recommends)$depends" != *qt6-wayland* ]] || fail "the package pulls in qt6-wayland"
 
 echo "$name: contents and header as expected"

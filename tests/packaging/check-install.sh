@@ -3,13 +3,12 @@
 # exact file list, the desktop entry and metainfo as their validators and the
 # desktop see them, and that the names tying them together agree.
 # Usage: check-install.sh <build dir> <expected file list> <project version> <AboutInfo.h>
+#        <SOURCE_DATE_EPOCH of the build>
 set -euo pipefail
-build=$1 expected=$2 version=$3 about=$4
+build=$1 expected=$2 version=$3 about=$4 epoch=$5
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in desktop-file-validate appstreamcli file; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run tools/install-deps"
-done
+source "$(dirname "$0")/common.sh"
+need desktop-file-validate appstreamcli file
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -34,33 +33,36 @@ if grep -E 'error:|warning:' <<<"$report" >&2; then
 fi
 [[ -z "$report" ]] || echo "$report"
 
-# --strict fails on anything above pedantic. The placeholder domain's top
-# level "example" is reserved, so the validator cannot know it is a real
-# reverse-DNS id; that one note is lowered to pedantic.
-appstreamcli validate --no-net --pedantic --strict \
-  --override=cid-maybe-not-rdns=pedantic "$metainfo" \
-  || fail "appstreamcli validate rejected $metainfo"
+# --strict fails on anything above pedantic; nothing at all may be reported.
+report=$(appstreamcli validate --no-net --pedantic --strict "$metainfo" 2>&1) \
+  || fail "appstreamcli validate rejected $metainfo: $report"
+if grep -E '^[EWIP]: ' <<<"$report" >&2; then
+  fail "appstreamcli has notes on $metainfo"
+fi
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 exec_name=$(entry Exec)
 icon=$(entry Icon)
 wm_class=$(entry StartupWMClass)
 
-[[ -x "$root/usr/bin/$exec_name" ]] || fail "Exec=$exec_name is not an installed program in /usr/bin"
+# A game lives in /usr/games, which is on Debian's default PATH, so Exec
+# names the program alone.
+[[ "$exec_name" != */* ]] || fail "Exec=$exec_name names a folder; the program is found on PATH"
+[[ -x "$root/usr/games/$exec_name" ]] || fail "Exec=$exec_name is not an installed program in /usr/games"
 # The game names neither itself nor its desktop file, so Qt takes the window's
 # WM_CLASS from the executable's name; a launcher that says otherwise would
 # never be matched to the running window.
 [[ "$wm_class" == "$exec_name" ]] || fail "StartupWMClass=$wm_class, but the window's WM_CLASS is $exec_name"
 
-# Each size from its own picture: 32 from icon.png, 64 from icon@2x.png.
-for size in 32 64; do
+# Every size the icon theme has, each from its own picture.
+for size in 16 22 24 32 48 64 128 256; do
   png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
   [[ -f "$png" ]] || fail "Icon=$icon has no ${size}x${size} picture"
   file -b "$png" | grep -q "PNG image data, $size x $size" \
     || fail "$png is not a ${size}×${size} PNG: $(file -b "$png")"
 done
 
-tag() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo"; }
+tag() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo" | head -n1; }
 launchable=$(tag launchable)
 [[ "$root/usr/share/applications/$launchable" == "$desktop" ]] \
   || fail "metainfo launches '$launchable', not the installed kostickovna.desktop"
@@ -78,8 +80,48 @@ first_year=$(sed -n 's/.*kCopyrightFirstYear = \([0-9]*\);.*/\1/p' "$about")
 [[ -n "$holder" && -n "$homepage" && -n "$first_year" ]] || fail "cannot read the maker, home page and year from $about"
 [[ "$(tag developer_name)" == "$holder" ]] || fail "metainfo developer '$(tag developer_name)', About dialog '$holder'"
 [[ "$(tag url)" == "$homepage" ]] || fail "metainfo home page '$(tag url)', About dialog '$homepage'"
+# The copyright note's years are the About dialog's for the year the sources
+# were last changed: "2024", or "2024–<that year>" after it.
 copyright=$root/usr/share/doc/kostickovna/copyright
-grep -qxF "Copyright: © $first_year $holder" "$copyright" \
-  || fail "$copyright does not say © $first_year $holder"
+year=$(date -u -d "@$epoch" +%Y)
+years=$first_year
+(( year > first_year )) && years="$first_year–$year"
+grep -qxF "Copyright: © $years $holder" "$copyright" \
+  || fail "$copyright does not say © $years $holder: $(grep '^Copyright:' "$copyright")"
+
+# Texts without a language are English, the formats' default; the Czech ones
+# are tagged beside them, one for one.
+for key in GenericName Comment Keywords; do
+  [[ -n "$(entry "$key")" ]] || fail "desktop entry has no untagged $key"
+  [[ -n "$(entry "$key\\[cs\\]")" ]] || fail "desktop entry has no $key[cs]"
+done
+[[ "$(entry Comment)" =~ [A-Za-z] && ! "$(entry Comment)" =~ [ěščřžýáíéůú] ]] \
+  || fail "desktop entry's untagged Comment is not English: $(entry Comment)"
+for element in summary caption p; do
+  untagged=$(grep -c "<$element>" "$metainfo" || true)
+  czech=$(grep -c "<$element xml:lang=\"cs\">" "$metainfo" || true)
+  (( untagged > 0 && untagged == czech )) \
+    || fail "metainfo has $untagged untagged and $czech Czech <$element> texts"
+done
+untagged_texts() {
+  awk '/xml:lang="cs"/ { if ($0 !~ /<\//) skip = 1; next }
+       skip { if ($0 ~ /<\//) skip = 0; next }
+       { print }' "$metainfo"
+}
+if untagged_texts | sed 's/Kostičkovna//g; /developer_name/d' | grep '[ěščřžýůú]' >&2; then
+  fail "an untagged metainfo text is in Czech"
+fi
+
+# The changelog is Debian's, for this version, compressed without a name or time.
+changelog=$root/usr/share/doc/kostickovna/changelog.gz
+head_line=$(gzip -dc "$changelog" | head -n1)
+[[ "$head_line" == "kostickovna ($version) "* ]] || fail "changelog starts '$head_line', not version $version"
+[[ "$(od -An -tx1 -j3 -N5 "$changelog" | tr -d ' ')" == 0000000000 ]] \
+  || fail "$changelog carries a file name or time in its gzip header"
+if command -v dpkg-parsechangelog >/dev/null; then
+  gzip -dc "$changelog" >"$root/changelog.plain"
+  [[ "$(dpkg-parsechangelog -l "$root/changelog.plain" -S Version)" == "$version" ]] \
+    || fail "dpkg-parsechangelog does not read version $version from the changelog"
+fi
 
 echo "install tree, desktop entry and metainfo are consistent"

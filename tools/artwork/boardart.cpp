@@ -211,17 +211,43 @@ QImage drawBlank(int scale)
     return toPalette(image, 256);
 }
 
-QImage drawWindowIcon(int scale)
+namespace {
+
+// The icon's grid: four squares a side between five lines of one thickness,
+// every edge on a whole pixel so nothing is smoothed at any size.
+struct IconGrid {
+    std::array<int, 5> lines;  // first pixel of each line
+    int thickness;
+};
+
+IconGrid iconGrid(int size)
 {
-    // Grid lines of the 32-pixel icon; the squares between them are 6 or 7
-    // pixels wide, as the board's 80-pixel cells shrink unevenly.
-    constexpr std::array<int, 5> lines{0, 7, 15, 23, 31};
-    const int size = 32 * scale;
+    // The window icon: the 32-pixel grid's squares are 6 or 7 pixels wide, as
+    // the board's 80-pixel cells shrink unevenly; at 2× that grid doubled.
+    if (size == 32 || size == 64) {
+        const int scale = size / 32;
+        IconGrid grid{{0, 7, 15, 23, 31}, scale};
+        for (int &line : grid.lines)
+            line *= scale;
+        return grid;
+    }
+    // Other sizes share the leftover pixels out as evenly as they can.
+    IconGrid grid{{}, std::max(1, (size + 16) / 32)};
+    for (int i = 0; i < 5; ++i)
+        grid.lines[static_cast<std::size_t>(i)] = i * (size - grid.thickness) / 4;
+    return grid;
+}
+
+}  // namespace
+
+QImage drawIcon(int size)
+{
+    const IconGrid grid = iconGrid(size);
     auto onLine = [&](int p) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](int line) { return p >= line * scale && p < (line + 1) * scale; });
+        return std::any_of(grid.lines.begin(), grid.lines.end(),
+                           [&](int line) { return p >= line && p < line + grid.thickness; });
     };
-    const int lastCell = (lines[3] + 1) * scale;
+    const int lastCell = grid.lines[3] + grid.thickness;
 
     QImage image(size, size, QImage::Format_RGB32);
     for (int y = 0; y < size; ++y) {
@@ -236,6 +262,11 @@ QImage drawWindowIcon(int scale)
         }
     }
     return toPalette(image, 16);
+}
+
+QImage drawWindowIcon(int scale)
+{
+    return drawIcon(32 * scale);
 }
 
 }  // namespace artwork

@@ -16,4 +16,12 @@ QImage drawBlank(int scale);
 // The window icon, a miniature of the solved board, 32×32 times `scale`.
 QImage drawWindowIcon(int scale);
 
+// The same miniature at any size from 16 pixels up, for the desktop's icon
+// theme; at 32 and 64 it is the window icon at 1× and 2×, at other sizes its
+// squares differ by one pixel at most.
+QImage drawIcon(int size);
+
+// The sizes the icon theme gets.
+inline constexpr int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
 }  // namespace artwork

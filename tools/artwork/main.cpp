@@ -1,4 +1,5 @@
-// Writes every picture of the game, at 1× and 2×, into the directory given on the command line.
+// Writes every picture of the game, at 1× and 2×, into the directory given first on the command
+// line, and the icon theme's sizes of the window icon into the second one, if given.
 #include "boardart.h"
 #include "menuicons.h"
 
@@ -62,15 +63,17 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
 
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: kostickovna_artwork OUTPUT_DIR\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: kostickovna_artwork OUTPUT_DIR [ICON_THEME_DIR]\n");
         return EXIT_FAILURE;
+    }
+    for (const QString &path : args.mid(1)) {
+        if (!QDir().mkpath(path)) {
+            std::fprintf(stderr, "error: cannot create %s\n", qPrintable(path));
+            return EXIT_FAILURE;
+        }
     }
     const QDir dir(args.at(1));
-    if (!QDir().mkpath(dir.path())) {
-        std::fprintf(stderr, "error: cannot create %s\n", qPrintable(dir.path()));
-        return EXIT_FAILURE;
-    }
 
     const QFont font = numeralFont();
     bool ok = true;
@@ -83,6 +86,12 @@ int main(int argc, char *argv[])
         for (int index = 0; index < artwork::kMenuIconCount; ++index)
             ok &= save(artwork::drawMenuIcon(index, scale, font), dir,
                        QStringLiteral("imagelist%1").arg(index), scale);
+    }
+    if (args.size() == 3) {
+        // One file per theme size, named after the theme's folder for it.
+        const QDir themeDir(args.at(2));
+        for (int size : artwork::kThemeIconSizes)
+            ok &= save(artwork::drawIcon(size), themeDir, QStringLiteral("%1x%1").arg(size), 1);
     }
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,12 +1,13 @@
-// Feeds arbitrary bytes to the version-record parser as if they were an
-// executable image. The sanitizers catch reads outside the span and undefined
-// arithmetic; the checks below catch answers that cannot be right.
+// Feeds arbitrary bytes to the note walker as if they were a note segment,
+// padded to 4 and to 8. The sanitizers catch reads outside the span and
+// undefined arithmetic; the checks below catch answers that cannot be right.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "VersionRecord.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 [[noreturn]] void Fail(const char *what)
 {
-    std::fprintf(stderr, "version_record_fuzzer: %s\n", what);
+    std::fprintf(stderr, "note_walker_fuzzer: %s\n", what);
     std::abort();
 }
 
@@ -52,15 +53,21 @@ bool LooksLikeFileVersion(const std::string &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const auto info = kostickovna::ParseVersionRecord(std::span<const unsigned char>(data, size));
-    if (!info) {
-        return 0;
-    }
-    if (info->dwSignature != 0xFEEF04BDu) {
-        Fail("accepted a record without the VS_FIXEDFILEINFO signature");
-    }
-    if (!LooksLikeFileVersion(kostickovna::FormatFileVersion(*info))) {
-        Fail("formatted a file version that is not four 16-bit parts");
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    for (const std::size_t alignment : {4, 8}) {
+        const std::string version =
+            kostickovna::FindVersionInNotes(std::span<const unsigned char>(data, size), alignment);
+        if (version.empty()) {
+            continue;
+        }
+        if (!LooksLikeFileVersion(version)) {
+            Fail("gave a file version that is not four 16-bit parts");
+        }
+        // A version can only come from an owner name and a signature.
+        if (bytes.find(std::string_view("Kostickovna", 12)) == std::string_view::npos
+            || bytes.find("\xBD\x04\xEF\xFE") == std::string_view::npos) {
+            Fail("gave a version from input without the owner or the signature");
+        }
     }
     return 0;
 }

@@ -1,0 +1,121 @@
+# Compiler and linker flags for a build that ships: Debian's hardening set and
+# a build that does not depend on where, when or in which order it was made.
+# Included from the top-level CMakeLists.txt before any target is defined.
+#
+#   KOSTICKOVNA_HARDENING  ON by default for optimised, unsanitized builds
+#
+# The flags come from dpkg-buildflags with hardening=+all, as a Debian package
+# build would get them, never from a list of our own. Debian 12's dpkg (1.21)
+# does not know the two features newer dpkg adds to hardening=+all,
+# "stackclash" and "branch"; when the feature query lacks them, their flags
+# are appended through dpkg-buildflags' own maintainer hook, so a newer dpkg
+# takes over by itself. The optimisation and debug flags it adds (-g -O2) are
+# stripped the same way: the build type chooses those.
+#
+# A sanitizer build goes without: _FORTIFY_SOURCE's checked functions hide
+# overflows from AddressSanitizer, and it wants optimisation the Debug build
+# does not have. The fuzzer is a project of its own (fuzz/) and never sees any
+# of this.
+
+# SOURCE_DATE_EPOCH: the last commit's time unless the caller set one, so two
+# builds of one commit carry the same dates. Outside a git checkout the
+# release date stands in.
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  set(KOSTICKOVNA_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  find_package(Git QUIET)
+  set(KOSTICKOVNA_SOURCE_DATE_EPOCH "")
+  if(GIT_EXECUTABLE)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE KOSTICKOVNA_SOURCE_DATE_EPOCH
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE git_status)
+    if(NOT git_status EQUAL 0)
+      set(KOSTICKOVNA_SOURCE_DATE_EPOCH "")
+    endif()
+  endif()
+  if(KOSTICKOVNA_SOURCE_DATE_EPOCH STREQUAL "")
+    set(KOSTICKOVNA_SOURCE_DATE_EPOCH 1711929600) # 2024-04-01 00:00 UTC
+  endif()
+  # Re-read on the next configure when HEAD moves.
+  if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(git_dir AND EXISTS ${git_dir}/logs/HEAD)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/logs/HEAD)
+    endif()
+  endif()
+endif()
+if(NOT KOSTICKOVNA_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH '${KOSTICKOVNA_SOURCE_DATE_EPOCH}' is not a number of seconds")
+endif()
+# The build's own tools see the same date: rcc stamps every resource with a
+# time, the files' own unless SOURCE_DATE_EPOCH is set.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+             "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KOSTICKOVNA_SOURCE_DATE_EPOCH}")
+
+# Source and build folders leave no trace in the objects: __FILE__, debug
+# info and the like name them relative to the source and the build folder.
+# The build folder's map comes last so it wins where it sits inside the source.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+
+string(TOUPPER "${CMAKE_BUILD_TYPE}" _kostickovna_build_type)
+if(NOT KOSTICKOVNA_SANITIZE AND NOT _kostickovna_build_type STREQUAL "DEBUG"
+   AND NOT _kostickovna_build_type STREQUAL "")
+  set(_kostickovna_hardening_default ON)
+else()
+  set(_kostickovna_hardening_default OFF)
+endif()
+option(KOSTICKOVNA_HARDENING "Debian's hardening flags from dpkg-buildflags (hardening=+all)"
+       ${_kostickovna_hardening_default})
+if(KOSTICKOVNA_HARDENING AND KOSTICKOVNA_SANITIZE)
+  message(FATAL_ERROR "KOSTICKOVNA_HARDENING and KOSTICKOVNA_SANITIZE do not go together")
+endif()
+
+if(KOSTICKOVNA_HARDENING)
+  find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+  if(NOT DPKG_BUILDFLAGS)
+    message(FATAL_ERROR "dpkg-buildflags is missing (package dpkg-dev; run tools/install-deps), "
+                        "or configure with -DKOSTICKOVNA_HARDENING=OFF")
+  endif()
+  set(_kostickovna_dpkg_env
+      DEB_BUILD_MAINT_OPTIONS=hardening=+all
+      DEB_BUILD_PATH=${PROJECT_SOURCE_DIR}
+      "DEB_CXXFLAGS_MAINT_STRIP=-g -O2")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${_kostickovna_dpkg_env}
+                          ${DPKG_BUILDFLAGS} --query-features hardening
+                  OUTPUT_VARIABLE _kostickovna_features COMMAND_ERROR_IS_FATAL ANY)
+  set(_kostickovna_append "")
+  if(NOT _kostickovna_features MATCHES "Feature: stackclash")
+    list(APPEND _kostickovna_append -fstack-clash-protection)
+  endif()
+  if(NOT _kostickovna_features MATCHES "Feature: branch"
+     AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
+    list(APPEND _kostickovna_append -fcf-protection)
+  endif()
+  list(JOIN _kostickovna_append " " _kostickovna_append)
+  list(APPEND _kostickovna_dpkg_env "DEB_CXXFLAGS_MAINT_APPEND=${_kostickovna_append}")
+
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${_kostickovna_dpkg_env}
+                            ${DPKG_BUILDFLAGS} --get ${kind}
+                    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    set(KOSTICKOVNA_DPKG_${kind} ${flags})
+  endforeach()
+  # dpkg maps the source folder to "." itself; that map is set above already.
+  list(FILTER KOSTICKOVNA_DPKG_CXXFLAGS EXCLUDE REGEX "^-f(file|debug)-prefix-map=")
+  add_compile_options(${KOSTICKOVNA_DPKG_CPPFLAGS} ${KOSTICKOVNA_DPKG_CXXFLAGS})
+  add_link_options(${KOSTICKOVNA_DPKG_LDFLAGS})
+  list(JOIN KOSTICKOVNA_DPKG_CPPFLAGS " " _shown_cpp)
+  list(JOIN KOSTICKOVNA_DPKG_CXXFLAGS " " _shown_cxx)
+  list(JOIN KOSTICKOVNA_DPKG_LDFLAGS " " _shown_ld)
+  message(STATUS "Hardening from dpkg-buildflags: ${_shown_cpp} ${_shown_cxx} | ${_shown_ld}")
+endif()
+
+# GCC's version string in every object's .comment section tells a player
+# nothing; Debian's own packages strip it.
+add_compile_options(-fno-ident)

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Two builds of the same sources in different folders give the same .deb,
+# byte for byte: the finished build's package against one from a second,
+# smaller build (the game alone, no tests) of a copy of the sources under
+# another, deeper path. diffoscope explains a difference when it is there.
+# Usage: check-reproducible.sh <source dir> <build dir> <SOURCE_DATE_EPOCH of the build>
+set -euo pipefail
+src=$1 build=$2 epoch=$3
+
+source "$(dirname "$0")/common.sh"
+need cpack cmake ninja cmp git
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The sources as they are, edits included, without the version history: the
+# date then has to come from SOURCE_DATE_EPOCH, as a release tarball's would.
+copy=$work/elsewhere/a-much-longer-folder-name/kostickovna-src
+mkdir -p "$copy"
+(cd "$src" && git ls-files -z --cached --others --exclude-standard \
+   | while IFS= read -r -d '' f; do [[ -e "$f" ]] && printf '%s\0' "$f"; done \
+   | tar --null -T - -cf -) | tar -xf - -C "$copy"
+
+# The date is given to the configure step alone, which takes it from git for
+# a checkout; the build and cpack have to carry it on by themselves.
+unset SOURCE_DATE_EPOCH
+second=$work/second-build
+SOURCE_DATE_EPOCH=$epoch cmake -S "$copy" -B "$second" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; fail "configuring the second build failed"; }
+cmake --build "$second" -j "$(nproc)" >"$work/build.log" 2>&1 \
+  || { tail -n 30 "$work/build.log" >&2; fail "the second build failed"; }
+
+for side in first second; do
+  dir=$build
+  [[ $side == second ]] && dir=$second
+  mkdir -p "$work/$side"
+  cpack --config "$dir/CPackConfig.cmake" -G DEB -B "$work/$side" >"$work/$side.log" 2>&1 \
+    || { cat "$work/$side.log" >&2; fail "cpack failed for the $side build"; }
+done
+first_deb=$(echo "$work"/first/*.deb)
+second_deb=$(echo "$work"/second/*.deb)
+[[ -f "$first_deb" && -f "$second_deb" ]] || fail "a build made no .deb"
+if ! cmp "$first_deb" "$second_deb"; then
+  if command -v diffoscope >/dev/null; then
+    diffoscope "$first_deb" "$second_deb" >&2 || true
+  else
+    echo "(diffoscope would show where they differ)" >&2
+  fi
+  fail "two builds of the same sources gave different packages"
+fi
+echo "$(basename "$first_deb"): the same bytes from $build and from $second"
