@@ -17,15 +17,7 @@
 #error "KOSTICKOVNA_FONT_DPI names the font resolution this suite runs at"
 #endif
 
-void PrintTo(const QRect &rect, std::ostream *os)
-{
-    *os << rect.width() << "x" << rect.height() << "+" << rect.x() << "+" << rect.y();
-}
-
-void PrintTo(const QSize &size, std::ostream *os)
-{
-    *os << size.width() << "x" << size.height();
-}
+// QRect and QSize print through the shared printers of GuiTestSupport.h.
 
 namespace kostickovna::testing {
 namespace {
