@@ -21,10 +21,25 @@
 
 namespace AboutInfo {
 
+namespace {
+
+// The game's main window, shown; boxes and the About dialog sit over it
+// whichever window has the focus (a tile pressed by a screen reader leaves
+// the window inactive).
+QWidget *MainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(widget) && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+}  // namespace
+
 void ShowInfo(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    MainWindow());
     box.exec();
 }
 
@@ -141,14 +156,6 @@ Label *AddLabel(QDialog *dialog, const char *name, const QString &caption, int l
     label->move(left, top);
     label->adjustSize();
     return label;
-}
-
-QWidget *MainWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow *>(widget) && widget->isVisible())
-            return widget;
-    return nullptr;
 }
 
 }  // namespace

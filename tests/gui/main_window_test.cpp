@@ -327,6 +327,26 @@ TEST_F(MainWindowTest, HelpFromTheMenuAndFromF1ShowsTheSameBox)
     }
 }
 
+// A screen reader can press a tile, or reach the menu, while another window
+// has the focus; the box still sits over the game window.
+TEST_F(MainWindowTest, HelpBoxSitsOverTheGameWindowWhileAnotherWindowIsActive)
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QWidget *parent = nullptr;
+    bool shown = false;
+    WhenModalShown([&](QWidget *modal) {
+        parent = modal->parentWidget();
+        shown = true;
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    Find<QAction>("HMenu_Nanvod")->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(parent, &window);
+}
+
 // "Konec" and the close button end the event loop alike, without a question.
 class QuitTest : public MainWindowTest, public ::testing::WithParamInterface<const char *> {};
 
