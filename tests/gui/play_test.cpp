@@ -16,6 +16,18 @@
 namespace kostickovna::testing {
 namespace {
 
+// The window's board row by row, as tile numbers with 0 for the blank.
+std::array<int, 16> BoardOf(const THlavni &window)
+{
+    std::array<int, 16> out{};
+    for (int row = 1; row <= 4; ++row)
+        for (int col = 1; col <= 4; ++col) {
+            const int tag = window.Model().Board(row, col)->Tag();
+            out[static_cast<std::size_t>((row - 1) * 4 + col - 1)] = tag == 16 ? 0 : tag;
+        }
+    return out;
+}
+
 class PlayTest : public WidgetTest {
 protected:
     void SetUp() override
@@ -38,16 +50,7 @@ protected:
     }
     QString Status() const { return window.statusBar()->currentMessage(); }
     static QString CountText(int n) { return QString::fromUtf8("Počet tahů : %1   ").arg(n); }
-    std::array<int, 16> Board() const
-    {
-        std::array<int, 16> out{};
-        for (int row = 1; row <= 4; ++row)
-            for (int col = 1; col <= 4; ++col) {
-                const int tag = window.Model().Board(row, col)->Tag();
-                out[static_cast<std::size_t>((row - 1) * 4 + col - 1)] = tag == 16 ? 0 : tag;
-            }
-        return out;
-    }
+    std::array<int, 16> Board() const { return BoardOf(window); }
 
     THlavni window;
 };
@@ -91,31 +94,22 @@ TEST(RealTickCount, SeedsEachShuffleWithTheMillisecondsSinceBoot)
     const std::uint32_t built = MillisecondsSinceBoot();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const auto read = [&window] {
-        std::array<int, 16> out{};
-        for (int row = 1; row <= 4; ++row)
-            for (int col = 1; col <= 4; ++col) {
-                const int tag = window.Model().Board(row, col)->Tag();
-                out[static_cast<std::size_t>((row - 1) * 4 + col - 1)] = tag == 16 ? 0 : tag;
-            }
-        return out;
-    };
     std::uint32_t first = 0;
     const std::optional<ShuffleResult> startUp =
-        FindShuffle(before, built, kHomeBoard, 4, 4, read(), &first);
+        FindShuffle(before, built, kHomeBoard, 4, 4, BoardOf(window), &first);
     ASSERT_TRUE(startUp) << "no tick from " << before << " to " << built
                          << " ms since boot gives the start-up board";
 
     constexpr std::uint32_t kPauseMs = 50;
     std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));  // the measured span
-    const std::array<int, 16> shown = read();
+    const std::array<int, 16> shown = BoardOf(window);
     const int blankRow = window.Model().BlankRow();
     const int blankCol = window.Model().BlankCol();
     const std::uint32_t beforeF2 = MillisecondsSinceBoot();
     QTest::keyClick(&window, Qt::Key_F2);
     const std::uint32_t afterF2 = MillisecondsSinceBoot();
     std::uint32_t second = 0;
-    ASSERT_TRUE(FindShuffle(beforeF2, afterF2, shown, blankRow, blankCol, read(), &second))
+    ASSERT_TRUE(FindShuffle(beforeF2, afterF2, shown, blankRow, blankCol, BoardOf(window), &second))
         << "no tick from " << beforeF2 << " to " << afterF2 << " ms gives the board after F2";
     EXPECT_GE(static_cast<std::uint32_t>(second - first), kPauseMs);
 }
