@@ -148,12 +148,11 @@ void SetUnderline(QLabel *label, bool underline)
 }
 
 template <typename Label = QLabel>
-Label *AddLabel(QDialog *dialog, const char *name, const QString &caption, int left, int top)
+Label *AddLabel(QDialog *dialog, const char *name, const QString &caption)
 {
     auto *label = new Label(caption, dialog);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
-    label->move(left, top);
     label->adjustSize();
     return label;
 }
@@ -205,7 +204,8 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     dialog->setPalette(palette);
     dialog->setAutoFillBackground(true);
 
-    QLabel *titleLabel = AddLabel(dialog.get(), "La_Titul", title, kLeft, kTitleTop);
+    QLabel *titleLabel = AddLabel(dialog.get(), "La_Titul", title);
+    titleLabel->move(kLeft, kTitleTop);
     QFont titleFont = titleLabel->font();
     titleFont.setPointSize(24);
     titleFont.setBold(true);
@@ -234,14 +234,13 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     std::vector<std::pair<QLabel *, QLabel *>> placed;
     QLabel *link = nullptr;
     for (const Row &row : rows) {
-        QLabel *name =
-            AddLabel(dialog.get(), row.nameLabel, QString::fromUtf8(row.nameCaption), kLeft, 0);
+        QLabel *name = AddLabel(dialog.get(), row.nameLabel, QString::fromUtf8(row.nameCaption));
         // The last row's value is the home-page link.
         QLabel *value = nullptr;
         if (&row == &rows[std::size(rows) - 1])
-            value = link = AddLabel<LinkLabel>(dialog.get(), row.valueLabel, row.value, 0, 0);
+            value = link = AddLabel<LinkLabel>(dialog.get(), row.valueLabel, row.value);
         else
-            value = AddLabel(dialog.get(), row.valueLabel, row.value, 0, 0);
+            value = AddLabel(dialog.get(), row.valueLabel, row.value);
         placed.emplace_back(name, value);
     }
 
@@ -264,7 +263,7 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     // The value column stands right of the widest name.
     int valueLeft = kLeft + kValueOffset;
     for (const auto &[name, value] : placed)
-        valueLeft = std::max(valueLeft, name->geometry().right() + 1 + kMinGap);
+        valueLeft = std::max(valueLeft, kLeft + name->width() + kMinGap);
 
     int top = std::max(kTitleTop + kTitleStep, titleLabel->geometry().bottom() + 1 + kMinGap);
     int right = titleLabel->geometry().right() + 1;
