@@ -15,7 +15,9 @@ deb=$(make_deb "$build" "$out")
 
 # Pedantic and experimental tags too, so nothing is hidden; only E: and W: fail.
 # lintian warns on stderr when it runs as root, which is no finding.
-report=$(lintian --info --pedantic --display-experimental --show-overrides "$deb" 2>"$out/lintian.err") \
+# Its scratch databases go to the scratch folder, which is removed at the end.
+mkdir "$out/tmp"
+report=$(TMPDIR=$out/tmp lintian --info --pedantic --display-experimental --show-overrides "$deb" 2>"$out/lintian.err") \
   || { cat "$out/lintian.err" >&2; echo "$report" >&2; fail "lintian failed on $(basename "$deb")"; }
 echo "$report"
 if grep -E '^[EW]: ' <<<"$report" >&2; then
