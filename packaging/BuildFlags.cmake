@@ -18,8 +18,8 @@
 # of this.
 
 # SOURCE_DATE_EPOCH: the last commit's time unless the caller set one, so two
-# builds of one commit carry the same dates. Outside a git checkout the
-# release date stands in.
+# builds of one commit carry the same dates. Outside a git checkout the date
+# the release tarball carries stands in, or else the release date.
 if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(KOSTICKOVNA_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 else()
@@ -33,6 +33,13 @@ else()
     if(NOT git_status EQUAL 0)
       set(KOSTICKOVNA_SOURCE_DATE_EPOCH "")
     endif()
+  endif()
+  # A tree unpacked from the release tarball has the commit's time written
+  # into this file; in a checkout it still holds git's placeholder.
+  if(KOSTICKOVNA_SOURCE_DATE_EPOCH STREQUAL "" AND EXISTS ${PROJECT_SOURCE_DIR}/packaging/source-date-epoch)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/source-date-epoch _kostickovna_tarball_epoch
+         LIMIT_COUNT 1 REGEX "^[0-9]+$")
+    set(KOSTICKOVNA_SOURCE_DATE_EPOCH "${_kostickovna_tarball_epoch}")
   endif()
   if(KOSTICKOVNA_SOURCE_DATE_EPOCH STREQUAL "")
     set(KOSTICKOVNA_SOURCE_DATE_EPOCH 1711929600) # 2024-04-01 00:00 UTC
@@ -50,6 +57,7 @@ endif()
 if(NOT KOSTICKOVNA_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH '${KOSTICKOVNA_SOURCE_DATE_EPOCH}' is not a number of seconds")
 endif()
+message(STATUS "Source date (SOURCE_DATE_EPOCH): ${KOSTICKOVNA_SOURCE_DATE_EPOCH}")
 # The build's own tools see the same date: rcc stamps every resource with a
 # time, the files' own unless SOURCE_DATE_EPOCH is set.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM

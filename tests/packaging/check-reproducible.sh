@@ -8,23 +8,28 @@ set -euo pipefail
 src=$1 build=$2 epoch=$3
 
 source "$(dirname "$0")/common.sh"
-need cpack cmake ninja cmp git
+need cpack cmake ninja cmp tar
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The sources as they are, edits included, without the version history: the
-# date then has to come from SOURCE_DATE_EPOCH, as a release tarball's would.
+# The source tree as it is, edits included, without version control and
+# without any build tree in it (a folder holding a CMakeCache.txt), so the
+# check runs the same in a checkout and in a tree unpacked from a tarball.
+# The date then has to come from SOURCE_DATE_EPOCH, as a release's would.
 copy=$work/elsewhere/a-much-longer-folder-name/kostickovna-src
 mkdir -p "$copy"
-(cd "$src" && git ls-files -z --cached --others --exclude-standard \
-   | while IFS= read -r -d '' f; do [[ -e "$f" ]] && printf '%s\0' "$f"; done \
-   | tar --null -T - -cf -) | tar -xf - -C "$copy"
+tar -C "$src" --exclude-vcs --exclude-tag-all=CMakeCache.txt --exclude=./build-mutate -cf - . \
+  | tar -xf - -C "$copy"
 
 # The date is given to the configure step alone, which takes it from git for
 # a checkout; the build and cpack have to carry it on by themselves.
 unset SOURCE_DATE_EPOCH
 second=$work/second-build
+# Compiled afresh, not served from the compiler cache: a cached object made
+# in the first folder would hide a difference that the folder makes.
+export CCACHE_DISABLE=1
 SOURCE_DATE_EPOCH=$epoch cmake -S "$copy" -B "$second" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DKOSTICKOVNA_CCACHE=OFF \
   >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; fail "configuring the second build failed"; }
 cmake --build "$second" -j "$(nproc)" >"$work/build.log" 2>&1 \
   || { tail -n 30 "$work/build.log" >&2; fail "the second build failed"; }
