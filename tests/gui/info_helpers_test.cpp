@@ -12,6 +12,9 @@
 #include <ctime>
 #include <optional>
 
+// The year probe the build made (generated beside the build).
+extern const char kYearProbePath[];
+
 namespace kostickovna::testing {
 namespace {
 
@@ -107,7 +110,7 @@ int ChildYear(const char *tz, std::optional<std::int64_t> fakedUtcSeconds)
     }
     QProcess child;
     child.setProcessEnvironment(env);
-    child.start(QStringLiteral(KOSTICKOVNA_YEAR_PROBE), {});
+    child.start(QString::fromUtf8(kYearProbePath), {});
     if (!child.waitForFinished(30000) || child.exitCode() != 0) {
         ADD_FAILURE() << "year probe: " << child.readAllStandardError().toStdString();
         return -1;

@@ -14,9 +14,12 @@
 
 #include "VersionRecord.h"
 
+// The seed corpus in the source tree (generated beside the build).
+extern const char kVersionCorpusDir[];
+
 namespace {
 
-const std::filesystem::path kCorpus = KOSTICKOVNA_VERSION_CORPUS_DIR;
+const std::filesystem::path kCorpus = kVersionCorpusDir;
 
 // Seed name -> the version it gives walked by 4 and by 8.
 const std::map<std::string, std::pair<std::string, std::string>> kSeeds = {
