@@ -108,8 +108,9 @@ TBoardPanel::TBoardPanel(QWidget *parent) : QWidget(parent)
     }();
     Q_UNUSED(factoryInstalled);
     setAccessibleName(QStringLiteral("Hrací plocha"));
-    // Reached with Tab and kept when the window is activated; it draws no
-    // focus frame, so the mouse game looks as it always has.
+    // The window's only stop for Tab, so it has the focus whenever the
+    // window is active; it draws no focus frame, so the mouse game looks as
+    // it always has.
     setFocusPolicy(Qt::StrongFocus);
 }
 

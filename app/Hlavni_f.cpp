@@ -101,8 +101,6 @@ void THlavni::CreateBoard()
         Images[static_cast<std::size_t>(k - 1)] = tile;
     }
     connect(Panel1, &TBoardPanel::arrowPressed, this, &THlavni::SlideByArrow);
-    // The board holds the focus whenever the window is active.
-    Panel1->setFocus();
 }
 
 QMenu *THlavni::AddMenu(const char *name, const QString &caption)

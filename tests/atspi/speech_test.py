@@ -109,6 +109,10 @@ class SpeechTest(t.GameTest):
         said.append(listener.wait_for(f"{tile}, {cell_text(source)}. Počet tahů : 3", back))
         self.assertFalse(same_object(said[1], said[2]), "the same stand-in told two moves running")
         self.assertFalse(same_object(said[0], said[1]), "the same stand-in told two moves running")
+        # Only the one that spoke last is shown, so a review of the board
+        # reads no old message.
+        self.assertFalse(fresh(said[1]).getState().contains(pyatspi.STATE_SHOWING),
+                         "an earlier message is still shown")
 
         # A slide of two tiles tells where the blank is now.
         row, col = game.cells()["Prázdné pole"]
