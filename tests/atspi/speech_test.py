@@ -6,7 +6,6 @@ Runs inside tests/atspi/a11y-session like atspi_test.py, whose helpers it uses.
 
     speech_test.py GAME [unittest arguments, e.g. SpeechTest.test_moves_are_told]
 """
-import re
 import sys
 import unittest
 
@@ -154,6 +153,9 @@ class AboutSpeechTest(t.AboutLinkTest):
 
         # Tab reaches the link; Return and Space open it as a click does.
         link = find_all(dialog, pyatspi.ROLE_LINK)[0]
+        pump(lambda: fresh(dialog).getState().contains(pyatspi.STATE_ACTIVE), "an active dialog")
+        self.assertFalse(fresh(link).getState().contains(pyatspi.STATE_FOCUSED),
+                         "the dialog opens with the focus on the link")
         key(KEY_TAB)
         pump(lambda: fresh(link).getState().contains(pyatspi.STATE_FOCUSED), "the focused link")
         key(KEY_RETURN)
