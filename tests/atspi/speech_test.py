@@ -9,10 +9,12 @@ Runs inside tests/atspi/a11y-session like atspi_test.py, whose helpers it uses.
 import sys
 import unittest
 
-import atspi_test as t
-from atspi_test import pump, fresh, find_all, click, key
+# The shared helpers are imported from the source tree, which stays unwritten.
+sys.dont_write_bytecode = True
+import atspi_test as t  # noqa: E402
+from atspi_test import pump, fresh, find_all, click, key  # noqa: E402
 
-import pyatspi
+import pyatspi  # noqa: E402
 
 KEY_TAB = 0xFF09
 KEY_RETURN = 0xFF0D
