@@ -114,6 +114,17 @@ void BoardModel::Image1Click(const TileImage &sender)
     CheckFinished();
 }
 
+TileImage *BoardModel::TileForArrow(Arrow arrow) const
+{
+    switch (arrow) {
+    case Arrow::Left: return Board(blankRow_, blankCol_ + 1);
+    case Arrow::Right: return Board(blankRow_, blankCol_ - 1);
+    case Arrow::Up: return Board(blankRow_ + 1, blankCol_);
+    case Arrow::Down: return Board(blankRow_ - 1, blankCol_);
+    }
+    return nullptr;
+}
+
 void BoardModel::CheckFinished()
 {
     if (IsSolved())

@@ -44,6 +44,9 @@ inline constexpr int kTileCount = kBoardSize * kBoardSize;
 inline constexpr int kShuffleSteps = 200;
 inline constexpr char kFinishedText[] = "Hra je dokončená.";
 
+// The arrow keys, named by the way the tile they slide moves.
+enum class Arrow { Left, Right, Up, Down };
+
 // "Počet tahů : <count>   " — the status bar's only text.
 std::string MoveCountText(std::int32_t moveCount);
 
@@ -81,6 +84,11 @@ public:
     // one cell toward the blank when it is in the blank's row or column, and
     // counts that as one move; then CheckFinished, always.
     void Image1Click(const TileImage &sender);
+
+    // The tile an arrow key slides into the blank: the blank's neighbour on
+    // the side the arrow points away from (Left takes the tile right of the
+    // blank). Null when the blank is at that edge.
+    TileImage *TileForArrow(Arrow arrow) const;
 
     // Announces a solved board.
     void CheckFinished();

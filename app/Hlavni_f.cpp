@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -83,7 +84,7 @@ void THlavni::CreateBoard()
     client->setFixedSize(kBoardPixels, kClientHeight - kStatusBarHeight);
     setCentralWidget(client);
 
-    Panel1 = new QWidget(client);
+    Panel1 = new TBoardPanel(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, kPanelPixels, kPanelPixels);
     QPalette black = Panel1->palette();
@@ -99,6 +100,7 @@ void THlavni::CreateBoard()
         connect(tile, &TTileImage::clicked, this, [this, tile] { Image1Click(tile); });
         Images[static_cast<std::size_t>(k - 1)] = tile;
     }
+    connect(Panel1, &TBoardPanel::arrowPressed, this, &THlavni::SlideByArrow);
 }
 
 QMenu *THlavni::AddMenu(const char *name, const QString &caption)
@@ -177,8 +179,26 @@ bool THlavni::event(QEvent *event)
 
 void THlavni::Image1Click(QObject *Sender)
 {
-    if (auto *tile = qobject_cast<TTileImage *>(Sender))
+    if (auto *tile = qobject_cast<TTileImage *>(Sender)) {
+        clickFrom_.emplace(model_.BlankRow(), model_.BlankCol());
         model_.Image1Click(*tile);
+        clickFrom_.reset();
+    }
+}
+
+void THlavni::SlideByArrow(kostickovna::Arrow arrow)
+{
+    // Exactly a click on the tile the key slides.
+    if (kostickovna::TileImage *tile = model_.TileForArrow(arrow))
+        Image1Click(dynamic_cast<TTileImage *>(tile));
+}
+
+QString THlavni::BoardSummary() const
+{
+    return QStringLiteral("Prázdné pole, řádek %1, sloupec %2. %3")
+        .arg(model_.BlankRow())
+        .arg(model_.BlankCol())
+        .arg(StatusBar1->currentMessage().trimmed());
 }
 
 void THlavni::HMenu_OprogramuClick()
@@ -213,6 +233,28 @@ void THlavni::SetStatusText(const std::string &text)
     StatusBar1->showMessage(shown);
     // Screen readers read the bar by its name and hear when it changes.
     StatusBar1->setAccessibleName(shown);
+
+    // The status text changes after every move and every new game, which
+    // the board then tells: the tile now in the blank's old cell, or for a
+    // slide of several tiles the blank's new cell; a new game says so.
+    const QString summary = BoardSummary();
+    Panel1->SetSummary(summary);
+    if (!clickFrom_) {
+        Panel1->Announce(QStringLiteral("Nová hra. %1").arg(summary));
+        return;
+    }
+    const auto [row, col] = *clickFrom_;
+    clickFrom_.reset();
+    if (std::abs(row - model_.BlankRow()) + std::abs(col - model_.BlankCol()) > 1) {
+        Panel1->Announce(summary);
+        return;
+    }
+    const auto *tile = dynamic_cast<const TTileImage *>(model_.Board(row, col));
+    Panel1->Announce(QStringLiteral("%1, řádek %2, sloupec %3. %4")
+                         .arg(tile->accessibleName())
+                         .arg(row)
+                         .arg(col)
+                         .arg(shown.trimmed()));
 }
 
 void THlavni::ShowInfo(const std::string &text)

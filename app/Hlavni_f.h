@@ -3,11 +3,14 @@
 #pragma once
 
 #include "BoardModel.h"
+#include "BoardPanel.h"
 #include "TileImage.h"
 
 #include <QIcon>
 #include <QMainWindow>
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -44,6 +47,9 @@ private:
     void CenterOnScreen();
 
     void NewGame();
+    void SlideByArrow(kostickovna::Arrow arrow);
+    // The blank's cell and the move count, as the board tells them.
+    QString BoardSummary() const;
 
     // BoardView
     void SetStatusText(const std::string &text) override;
@@ -52,7 +58,7 @@ private:
     void ProcessEvents() override;
 
     std::vector<QIcon> ImageList1;
-    QWidget *Panel1 = nullptr;
+    TBoardPanel *Panel1 = nullptr;
     // Image1 … Image16 in home order, as the board model takes them.
     std::array<kostickovna::TileImage *, kostickovna::kTileCount> Images{};
     QMenuBar *MainMenu1 = nullptr;
@@ -67,4 +73,7 @@ private:
     QAction *HMenu_Oprogramu = nullptr;
 
     kostickovna::BoardModel model_{*this};
+    // The blank's cell before the click being handled, so the move can be
+    // told once the rules have made it.
+    std::optional<std::pair<int, int>> clickFrom_;
 };

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -78,7 +79,8 @@ QString CopyrightText(int shownYear)
 
 namespace {
 
-// Routes the link label's enter, leave and click events to its handlers.
+// Routes the link label's enter, leave and click events to its handlers;
+// Enter, Return and Space on the focused link count as a click.
 class LinkEvents : public QObject {
 public:
     using QObject::QObject;
@@ -97,6 +99,14 @@ protected:
             if (mouse->button() == Qt::LeftButton
                 && label->rect().contains(mouse->position().toPoint()))
                 La_URLClick(label);
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                La_URLClick(label);
+                return true;
+            }
             break;
         }
         default: break;
@@ -233,6 +243,10 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     // Created in order, placed once all are measured.
     std::vector<std::pair<QLabel *, QLabel *>> placed;
     QLabel *link = nullptr;
+    // A screen reader speaks the dialog's description when it opens: the
+    // title and every row. Each caption labels its value, so neither is
+    // read again on its own.
+    QStringList description{title};
     for (const Row &row : rows) {
         QLabel *name = AddLabel(dialog.get(), row.nameLabel, QString::fromUtf8(row.nameCaption));
         // The last row's value is the home-page link.
@@ -241,8 +255,12 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
             value = link = AddLabel<LinkLabel>(dialog.get(), row.valueLabel, row.value);
         else
             value = AddLabel(dialog.get(), row.valueLabel, row.value);
+        name->setBuddy(value);
+        description << name->text() + QLatin1Char(' ') + row.value;
         placed.emplace_back(name, value);
     }
+
+    dialog->setAccessibleDescription(description.join(QLatin1Char('\n')));
 
     link->setCursor(Qt::PointingHandCursor);
     SetUnderline(link, true);
@@ -259,6 +277,10 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     ok->setDefault(false);
     // Escape already rejects a QDialog, which makes this its cancel button.
     QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::reject);
+    // The link is reached with Tab; the button keeps the focus the dialog
+    // opens with.
+    link->setFocusPolicy(Qt::TabFocus);
+    ok->setFocus();
 
     // The value column stands right of the widest name.
     int valueLeft = kLeft + kValueOffset;

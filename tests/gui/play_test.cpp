@@ -150,6 +150,40 @@ TEST_F(PlayTest, SolvingTheBoardAnnouncesItInABoxOverTheWindowOnce)
     EXPECT_EQ(boxes.seen[0].parent, &window);
 }
 
+TEST_F(PlayTest, TheArrowKeysAloneSolveTheBoard)
+{
+    // As above, with a key for each step back along the shuffle's path: the
+    // blank steps toward the tile that slides, against the arrow.
+    std::uint32_t tick = 0;
+    const std::uint32_t now = MillisecondsSinceBoot();
+    const std::optional<ShuffleResult> shuffle =
+        FindShuffle(now - 60000u, now, kHomeBoard, 4, 4, Board(), &tick);
+    ASSERT_TRUE(shuffle) << "the start-up board matches no tick of the last minute";
+    std::vector<std::pair<int, int>> path;
+    for (const auto &cell : shuffle->path) {
+        if (path.size() >= 2 && path[path.size() - 2] == cell)
+            path.pop_back();
+        else
+            path.push_back(cell);
+    }
+    MessageBoxCloser boxes;
+    int keys = 0;
+    for (std::size_t i = path.size() - 1; i > 0; --i) {
+        const int rowStep = path[i - 1].first - path[i].first;
+        const int colStep = path[i - 1].second - path[i].second;
+        const Qt::Key key = rowStep > 0 ? Qt::Key_Up
+            : rowStep < 0               ? Qt::Key_Down
+            : colStep > 0               ? Qt::Key_Left
+                                        : Qt::Key_Right;
+        QTest::keyClick(window.windowHandle(), key);
+        ++keys;
+    }
+    EXPECT_EQ(Board(), kHomeBoard);
+    EXPECT_EQ(window.Model().MoveCount(), keys);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, QString::fromUtf8("Hra je dokončená."));
+}
+
 TEST_F(PlayTest, TheCountStaysInTheStatusBarAfterAMoveWhenItsTimersRunOut)
 {
     QTest::mouseClick(Neighbour(), Qt::LeftButton, {}, QPoint(40, 40));

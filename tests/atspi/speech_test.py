@@ -1,0 +1,174 @@
+#!/usr/bin/python3
+"""What a screen reader is told unasked: the board with the focus, every move
+and new game as a focus change, and the About dialog's rows on opening.
+
+Runs inside tests/atspi/a11y-session like atspi_test.py, whose helpers it uses.
+
+    speech_test.py GAME [unittest arguments, e.g. SpeechTest.test_moves_are_told]
+"""
+import sys
+import unittest
+
+# The shared helpers are imported from the source tree, which stays unwritten.
+sys.dont_write_bytecode = True
+import atspi_test as t  # noqa: E402
+from atspi_test import pump, fresh, find_all, click, key  # noqa: E402
+
+import pyatspi  # noqa: E402
+
+KEY_TAB = 0xFF09
+KEY_RETURN = 0xFF0D
+KEY_SPACE = 0x20
+KEYS = {"Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54}
+# The cell the tile that a key slides comes from, as a step from the blank.
+KEY_STEP = {"Left": (0, 1), "Right": (0, -1), "Up": (1, 0), "Down": (-1, 0)}
+
+
+class FocusListener:
+    """The objects a screen reader is told have gained the focus, with the
+    name each had then, in order."""
+
+    def __init__(self):
+        self.told = []
+        pyatspi.Registry.registerEventListener(self._hear, "object:state-changed:focused")
+
+    def _hear(self, event):
+        if event.detail1 != 1 or event.source is None:
+            return
+        source = fresh(event.source)
+        self.told.append((source.name, source))
+
+    def names(self):
+        return [name for name, _ in self.told]
+
+    def wait_for(self, name, what):
+        """Waits until `name` is told; returns the object that told it."""
+        pump(lambda: name in self.names(), f"{what}: {name!r} to be told; told so far {self.names()}")
+        return next(source for n, source in reversed(self.told) if n == name)
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._hear, "object:state-changed:focused")
+
+
+def cell_text(cell):
+    return "řádek %d, sloupec %d" % cell
+
+
+def same_object(a, b):
+    return a.path == b.path if hasattr(a, "path") else a == b
+
+
+class SpeechTest(t.GameTest):
+
+    def board(self):
+        panels = [p for p in find_all(self.game.frame, pyatspi.ROLE_PANEL)
+                  if fresh(p).name == "Hrací plocha"]
+        self.assertEqual(len(panels), 1, "one panel named Hrací plocha")
+        return panels[0]
+
+    def summary(self, count):
+        return "Prázdné pole, %s. Počet tahů : %d" % (cell_text(self.game.cells()["Prázdné pole"]),
+                                                      count)
+
+    def test_the_board_holds_the_focus_and_says_where_the_blank_is(self):
+        game = self.game
+        click(game.tiles()["Prázdné pole"])  # activates the window, moves nothing
+        pump(lambda: game.frame.getState().contains(pyatspi.STATE_ACTIVE), "an active window")
+        board = self.board()
+        pump(lambda: fresh(board).getState().contains(pyatspi.STATE_FOCUSED), "a focused board")
+        self.assertEqual(fresh(board).description, self.summary(0))
+        # Tab stays on the board and says it again.
+        listener = FocusListener()
+        self.addCleanup(listener.close)
+        key(KEY_TAB)
+        listener.wait_for("Hrací plocha. " + self.summary(0), "Tab")
+
+    def test_moves_and_new_games_are_told(self):
+        game = self.game
+        moving = game.neighbour_of_blank()
+        cells = game.cells()
+        listener = FocusListener()
+        self.addCleanup(listener.close)
+
+        # A mouse click, which also makes the window the active one.
+        click(game.tiles()[moving])
+        said = [listener.wait_for(f"{moving}, {cell_text(cells['Prázdné pole'])}. Počet tahů : 1",
+                                  "a mouse click")]
+        pump(lambda: game.frame.getState().contains(pyatspi.STATE_ACTIVE), "an active window")
+
+        # A key, then the opposite key, which takes the move back: the same
+        # tile to the same cell, each told by the other stand-in in turn.
+        blank = game.cells()["Prázdné pole"]
+        name = "Left" if blank[1] < 4 else "Right"
+        back = "Right" if name == "Left" else "Left"
+        step = KEY_STEP[name]
+        source = (blank[0] + step[0], blank[1] + step[1])
+        tile = next(n for n, c in game.cells().items() if c == source)
+        key(KEYS[name])
+        said.append(listener.wait_for(f"{tile}, {cell_text(blank)}. Počet tahů : 2", name))
+        key(KEYS[back])
+        said.append(listener.wait_for(f"{tile}, {cell_text(source)}. Počet tahů : 3", back))
+        self.assertFalse(same_object(said[1], said[2]), "the same stand-in told two moves running")
+        self.assertFalse(same_object(said[0], said[1]), "the same stand-in told two moves running")
+        # Only the one that spoke last is shown, so a review of the board
+        # reads no old message.
+        self.assertFalse(fresh(said[1]).getState().contains(pyatspi.STATE_SHOWING),
+                         "an earlier message is still shown")
+
+        # A slide of two tiles tells where the blank is now.
+        row, col = game.cells()["Prázdné pole"]
+        far = (row, col + 2) if col <= 2 else (row, col - 2)
+        click(next(tl for n, tl in game.tiles().items() if game.cells()[n] == far))
+        listener.wait_for(f"Prázdné pole, {cell_text(far)}. Počet tahů : 4", "a slide of two")
+
+        key(t.KEY_F2)
+        pump(lambda: game.status() == "Počet tahů : 0   ", "F2 to start a new game")
+        listener.wait_for("Nová hra. " + self.summary(0), "F2")
+        self.assertEqual(fresh(self.board()).description, self.summary(0))
+
+
+class AboutSpeechTest(t.AboutLinkTest):
+    """The About dialog to a screen reader: every row, the link by keyboard."""
+
+    def test_rows_are_labelled_values_read_on_opening_and_the_link_takes_keys(self):
+        game = self.game
+        click(game.tiles()["Prázdné pole"])
+        pump(lambda: game.frame.getState().contains(pyatspi.STATE_ACTIVE), "an active window")
+        t.click_menu(game, "Nápověda", "O programu")
+        dialog = pump(lambda: next(iter(game.modal_windows()), None), "the About dialog")
+
+        rows = []
+        for label in find_all(dialog, pyatspi.ROLE_LABEL):
+            for relation in fresh(label).getRelationSet():
+                if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR:
+                    rows.append((label.name, fresh(relation.getTarget(0)).name))
+        captions = [caption for caption, _ in rows]
+        self.assertEqual(captions, ["Verze programu:", "Licence produktu:", "Autor programu:",
+                                    "HotLine:", "Copyright:", "Domovská stránka:"])
+        values = dict(rows)
+        self.assertRegex(values["Verze programu:"], r"^\d+\.\d+\.\d+\.\d+$")
+        self.assertEqual(values["Licence produktu:"], "freeware")
+        self.assertEqual(values["Domovská stránka:"], "https://kostickovna.example/")
+        self.assertRegex(values["Copyright:"], r"^© 2024")
+        self.assertEqual(fresh(dialog).description,
+                         "\n".join(["Kostičkovna"] + [f"{c} {v}" for c, v in rows]))
+
+        # Tab reaches the link; Return and Space open it as a click does.
+        link = find_all(dialog, pyatspi.ROLE_LINK)[0]
+        pump(lambda: fresh(dialog).getState().contains(pyatspi.STATE_ACTIVE), "an active dialog")
+        self.assertFalse(fresh(link).getState().contains(pyatspi.STATE_FOCUSED),
+                         "the dialog opens with the focus on the link")
+        key(KEY_TAB)
+        pump(lambda: fresh(link).getState().contains(pyatspi.STATE_FOCUSED), "the focused link")
+        key(KEY_RETURN)
+        pump(lambda: len(self.opened()) == 1, "Return to open the link")
+        key(KEY_SPACE)
+        pump(lambda: len(self.opened()) == 2, "Space to open the link")
+        self.assertEqual(self.opened(), ["https://kostickovna.example/"] * 2)
+        key(t.KEY_ESCAPE)
+        pump(lambda: not game.modal_windows(), "Escape to close the dialog")
+
+
+if __name__ == "__main__":
+    t.GAME = sys.argv.pop(1)
+    unittest.main(verbosity=2)

@@ -1,0 +1,204 @@
+// Playing with the arrow keys through real key events on the game window:
+// each key is a click on the tile beside the blank, the board keeps the
+// focus, and keys go to a box while one is open.
+#include "BoardPanel.h"
+#include "GuiTestSupport.h"
+#include "Hlavni_f.h"
+
+#include <QStatusBar>
+#include <QWindow>
+
+#include <array>
+#include <ostream>
+
+namespace kostickovna::testing {
+namespace {
+
+class KeyboardTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    TTileImage *At(int row, int col) const
+    {
+        return window.findChild<TTileImage *>(
+            QStringLiteral("Image%1").arg(window.Model().Board(row, col)->Tag()));
+    }
+    void Click(int row, int col) const
+    {
+        QTest::mouseClick(At(row, col), Qt::LeftButton, {}, QPoint(40, 40));
+    }
+    // Moves the blank to [row, col] with at most two mouse clicks.
+    void PutBlankAt(int row, int col) const
+    {
+        if (window.Model().BlankRow() != row)
+            Click(row, window.Model().BlankCol());
+        if (window.Model().BlankCol() != col)
+            Click(row, col);
+        ASSERT_EQ(window.Model().BlankRow(), row);
+        ASSERT_EQ(window.Model().BlankCol(), col);
+    }
+    // A key as the player's keyboard sends it: to the active window, which
+    // hands it to its focus widget.
+    static void Press(QWindow *target, Qt::Key key) { QTest::keyClick(target, key); }
+    void Press(Qt::Key key) const { Press(window.windowHandle(), key); }
+
+    std::array<int, 16> Board() const
+    {
+        std::array<int, 16> out{};
+        for (int row = 1; row <= 4; ++row)
+            for (int col = 1; col <= 4; ++col)
+                out[static_cast<std::size_t>((row - 1) * 4 + col - 1)] =
+                    window.Model().Board(row, col)->Tag();
+        return out;
+    }
+    QString Status() const { return window.statusBar()->currentMessage(); }
+    static QString CountText(int n) { return QString::fromUtf8("Počet tahů : %1   ").arg(n); }
+    QWidget *BoardPanel() const { return window.findChild<TBoardPanel *>(); }
+
+    THlavni window;
+};
+
+struct KeyCase {
+    const char *name;
+    int blankRow, blankCol;
+    Qt::Key key;
+    int fromRow, fromCol;  // the tile that slides into the blank; 0, 0: none
+};
+
+void PrintTo(const KeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Every key from the middle, and at each edge the key that would need a tile
+// beyond it beside the one that has a tile.
+const KeyCase kKeys[] = {
+    {"LeftTakesTheTileOnTheRight", 2, 2, Qt::Key_Left, 2, 3},
+    {"RightTakesTheTileOnTheLeft", 2, 3, Qt::Key_Right, 2, 2},
+    {"UpTakesTheTileBelow", 2, 2, Qt::Key_Up, 3, 2},
+    {"DownTakesTheTileAbove", 3, 3, Qt::Key_Down, 2, 3},
+    {"LeftAtTheRightEdge", 1, 4, Qt::Key_Left, 0, 0},
+    {"RightAtTheRightEdge", 1, 4, Qt::Key_Right, 1, 3},
+    {"RightAtTheLeftEdge", 3, 1, Qt::Key_Right, 0, 0},
+    {"LeftAtTheLeftEdge", 3, 1, Qt::Key_Left, 3, 2},
+    {"UpAtTheBottomEdge", 4, 2, Qt::Key_Up, 0, 0},
+    {"DownAtTheBottomEdge", 4, 2, Qt::Key_Down, 3, 2},
+    {"DownAtTheTopEdge", 1, 1, Qt::Key_Down, 0, 0},
+    {"UpAtTheTopEdge", 1, 1, Qt::Key_Up, 2, 1},
+    {"UpInTheBottomRightCorner", 4, 4, Qt::Key_Up, 0, 0},
+    {"LeftInTheBottomRightCorner", 4, 4, Qt::Key_Left, 0, 0},
+};
+
+class ArrowKeyTest : public KeyboardTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ArrowKeyTest, SlidesTheTileBesideTheBlankAsAClickDoesOrNothingAtTheEdge)
+{
+    const KeyCase &c = GetParam();
+    PutBlankAt(c.blankRow, c.blankCol);
+    const std::array<int, 16> before = Board();
+    const int count = window.Model().MoveCount();
+    const QString status = Status();
+    const int tag = c.fromRow ? window.Model().Board(c.fromRow, c.fromCol)->Tag() : 0;
+
+    Press(c.key);
+
+    if (!c.fromRow) {
+        EXPECT_EQ(Board(), before);
+        EXPECT_EQ(window.Model().MoveCount(), count);
+        EXPECT_EQ(Status(), status);
+        return;
+    }
+    EXPECT_EQ(window.Model().Board(c.blankRow, c.blankCol)->Tag(), tag);
+    EXPECT_EQ(window.Model().BlankRow(), c.fromRow);
+    EXPECT_EQ(window.Model().BlankCol(), c.fromCol);
+    // Drawn where it now stands, counted and shown as a click is.
+    EXPECT_EQ(At(c.blankRow, c.blankCol)->pos(),
+              QPoint(80 * (c.blankCol - 1), 80 * (c.blankRow - 1)));
+    EXPECT_EQ(window.Model().MoveCount(), count + 1);
+    EXPECT_EQ(Status(), CountText(count + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(MiddleAndEdges, ArrowKeyTest, ::testing::ValuesIn(kKeys),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardTest, TheBoardHoldsTheFocusAndTabKeepsIt)
+{
+    EXPECT_EQ(QApplication::focusWidget(), BoardPanel());
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), BoardPanel());
+
+    // Back from the help box, the arrows play again at once.
+    WhenModalShown([](QWidget *box) { QTest::keyClick(box->windowHandle(), Qt::Key_Escape); });
+    Press(Qt::Key_F1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    // This platform has no window manager to hand the activation back.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), BoardPanel());
+    PutBlankAt(2, 2);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(window.Model().BlankCol(), 3);
+}
+
+TEST_F(KeyboardTest, KeysWhileABoxIsOpenGoToTheBox)
+{
+    struct Case {
+        const char *name;
+        std::function<void(THlavni &)> open;
+    };
+    const Case cases[] = {
+        {"help box", [](THlavni &w) { QTest::keyClick(w.windowHandle(), Qt::Key_F1); }},
+        {"About", [](THlavni &w) { w.findChild<QAction *>("HMenu_Oprogramu")->trigger(); }},
+    };
+    PutBlankAt(2, 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::array<int, 16> before = Board();
+        const int count = window.Model().MoveCount();
+        bool boxStayedOpen = false;
+        WhenModalShown([&](QWidget *box) {
+            for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+                Press(box->windowHandle(), key);
+            boxStayedOpen = box->isVisible();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+        });
+        c.open(window);
+        EXPECT_TRUE(boxStayedOpen);
+        EXPECT_EQ(Board(), before);
+        EXPECT_EQ(window.Model().MoveCount(), count);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+}
+
+TEST_F(KeyboardTest, AKeyDuringAShuffleMovesATileAndTheShuffleStillEndsAtZero)
+{
+    bool pressedMidShuffle = false;
+    int countAfterKey = -1;
+    int blankExpected = 0;
+    int blankAfter = 0;
+    QTimer::singleShot(0, &window, [&] {
+        pressedMidShuffle = window.Model().IsShuffling();
+        // The key that has a tile beside the blank: Up unless the blank is
+        // in the bottom row.
+        const bool bottom = window.Model().BlankRow() == 4;
+        blankExpected = window.Model().BlankRow() + (bottom ? -1 : 1);
+        Press(bottom ? Qt::Key_Down : Qt::Key_Up);
+        blankAfter = window.Model().BlankRow();
+        countAfterKey = window.Model().MoveCount();
+    });
+    Press(Qt::Key_F2);
+    EXPECT_TRUE(pressedMidShuffle);
+    EXPECT_EQ(blankAfter, blankExpected);
+    EXPECT_EQ(countAfterKey, 1);
+    EXPECT_EQ(window.Model().MoveCount(), 0);
+    EXPECT_EQ(Status(), CountText(0));
+}
+
+}  // namespace
+}  // namespace kostickovna::testing
