@@ -199,8 +199,12 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
                                                 | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                                                 | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowTitle(QStringLiteral("O programu"));
+    // White by design, so its text is dark whatever the desktop's palette:
+    // background and text are set as a pair. The button keeps the desktop's
+    // own pair of face and caption.
     QPalette palette = dialog->palette();
     palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
     dialog->setPalette(palette);
     dialog->setAutoFillBackground(true);
 
