@@ -3,6 +3,7 @@
 #include "Hlavni_f.h"
 
 #include "AboutInfo.h"
+#include "WindowFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <chrono>
@@ -38,6 +40,17 @@ QIcon LoadPicture(const QString &baseName)
     return icon;
 }
 
+// The window icon at every size the artwork generator draws, each an image
+// of its own, so a window manager or task switcher shows a drawn size rather
+// than an enlarged small one.
+QIcon WindowIcon()
+{
+    QIcon icon;
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1.png").arg(side), QSize(side, side));
+    return icon;
+}
+
 }  // namespace
 
 THlavni::THlavni(QWidget *parent)
@@ -48,7 +61,7 @@ THlavni::THlavni(QWidget *parent)
 {
     setObjectName(QStringLiteral("Hlavni"));
     setWindowTitle(QStringLiteral("Kostičkovna"));
-    setWindowIcon(LoadPicture(QStringLiteral("icon")));
+    setWindowIcon(WindowIcon());
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
     setPalette(windowPalette);
@@ -158,6 +171,18 @@ void THlavni::CenterOnScreen()
 {
     if (const QScreen *target = screen())
         move(target->availableGeometry().center() - rect().center());
+}
+
+void THlavni::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Before the first mapping, where the window manager tells the frame it
+    // will draw: the frame, not the client area, centred on the work area.
+    if (!event->spontaneous() && !framePlaced_) {
+        framePlaced_ = true;
+        if (const QScreen *target = screen())
+            WindowFrame::CentreOn(this, target->availableGeometry(), target->availableGeometry());
+    }
 }
 
 void THlavni::FormCreate()

@@ -30,6 +30,7 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
@@ -65,6 +66,9 @@ private:
     QAction *HMenu_Nanvod = nullptr;
     QAction *N2 = nullptr;
     QAction *HMenu_Oprogramu = nullptr;
+
+    // The frame is centred once, before the window first appears.
+    bool framePlaced_ = false;
 
     kostickovna::BoardModel model_{*this};
 };
