@@ -17,6 +17,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -467,6 +468,56 @@ bool WindowManagerRunning(int seconds)
     return answered;
 }
 
+// A panel along the top of the screen, `height` pixels tall, that the
+// window manager keeps free (_NET_WM_STRUT_PARTIAL), so the work area is not
+// the whole screen; waits until the window manager has shrunk the work area.
+// The panel lasts as long as `display` stays open.
+bool TopPanel(Display *display, int height, int seconds)
+{
+    const Window root = DefaultRootWindow(display);
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    XSelectInput(display, root, PropertyChangeMask);
+    const Window panel = XCreateSimpleWindow(display, root, 0, 0, static_cast<unsigned>(width),
+                                             static_cast<unsigned>(height), 0, 0, 0);
+    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", 0);
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_WINDOW_TYPE", 0), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char *>(&dock), 1);
+    // Left, right, top, bottom, then the start and end of each edge's strip.
+    const std::array<long, 12> strut = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", 0), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char *>(strut.data()),
+                    static_cast<int>(strut.size()));
+    XMapWindow(display, panel);
+    XFlush(display);
+    const Atom workArea = XInternAtom(display, "_NET_WORKAREA", 0);
+    const auto shrunk = [&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(display, root, workArea, 0, 4, 0, XA_CARDINAL, &type, &format, &count,
+                           &after, &data);
+        const bool done = data && count == 4 && reinterpret_cast<const long *>(data)[1] == height;
+        if (data)
+            XFree(data);
+        return done;
+    };
+    QDeadlineTimer deadline(seconds * 1000);
+    while (!shrunk()) {
+        if (deadline.hasExpired())
+            return false;
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        if (XPending(display) == 0)
+            poll(&fd, 1, static_cast<int>(deadline.remainingTime()));
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -478,10 +529,25 @@ int main(int argc, char **argv)
         std::cerr << "no window manager announced itself on the display within 20 s\n";
         return 1;
     }
+    // --top-panel=N: the work area starts N pixels down.
+    Display *panelDisplay = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (!argument.startsWith("--top-panel="))
+            continue;
+        panelDisplay = XOpenDisplay(nullptr);
+        if (!panelDisplay || !TopPanel(panelDisplay, argument.mid(12).toInt(), 20)) {
+            std::cerr << "the window manager did not make room for a panel within 20 s\n";
+            return 1;
+        }
+    }
     QApplication app(argc, argv);
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         std::cerr << "wm_tests runs on X11 only; start it through tests/wm/wm-session\n";
         return 1;
     }
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    if (panelDisplay)
+        XCloseDisplay(panelDisplay);
+    return status;
 }
