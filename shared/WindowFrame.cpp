@@ -199,10 +199,14 @@ bool CentreOn(QWidget *window, const QRect &area, const QRect &bounds)
     const std::optional<QMargins> extents = Extents(window);
     if (!extents)
         return false;
+    // The window manager counts screen pixels, the window scaled ones.
+    const qreal scale = window->devicePixelRatio();
+    const QMargins scaled(qRound(extents->left() / scale), qRound(extents->top() / scale),
+                          qRound(extents->right() / scale), qRound(extents->bottom() / scale));
     // The client area's own geometry: a window's move() counts the frame
     // only once the toolkit has read it.
     window->setGeometry(
-        QRect(CentredClientPosition(area, window->size(), *extents, bounds), window->size()));
+        QRect(CentredClientPosition(area, window->size(), scaled, bounds), window->size()));
     return true;
 }
 
