@@ -67,7 +67,8 @@ private:
     QAction *N2 = nullptr;
     QAction *HMenu_Oprogramu = nullptr;
 
-    // The frame is centred once, before the window first appears.
+    // The frame is centred, and the full icon arranged for, once, before
+    // the window first appears.
     bool framePlaced_ = false;
 
     kostickovna::BoardModel model_{*this};

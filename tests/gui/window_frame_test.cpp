@@ -15,12 +15,17 @@ using WindowIconTest = WidgetTest;
 TEST_F(WindowIconTest, CarriesEveryDrawnSizeOnceEachAsItsOwnPicture)
 {
     THlavni window;
+    // Until the first frame is up the window has the two sizes it always
+    // had; every size follows once it is on screen.
+    EXPECT_EQ(window.windowIcon().availableSizes(), (QList<QSize>{{32, 32}, {64, 64}}));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QList<QSize> all{{16, 16}, {22, 22}, {24, 24},   {32, 32},
+                           {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    QTest::qWaitFor([&] { return window.windowIcon().availableSizes() == all; }, 2000);
     const QIcon icon = window.windowIcon();
     const QList<QSize> sizes = icon.availableSizes();
-    EXPECT_EQ(
-        sizes,
-        (QList<QSize>{
-            {16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    EXPECT_EQ(sizes, all);
     for (const QSize &size : sizes) {
         SCOPED_TRACE(size.width());
         // Drawn at that size, not another size scaled.

@@ -389,7 +389,8 @@ TEST_F(WindowManagerTest, TheWindowManagerGetsEveryDrawnIconSizeOnce)
     window.show();
     const auto client = static_cast<Window>(window.winId());
     ASSERT_TRUE(Managed(client));
-
+    // Every size follows the first frame.
+    QTest::qWaitFor([&] { return WindowManagerIcons(x, client).size() >= 8; }, kTimeoutMs);
     const std::vector<IconImage> icons = WindowManagerIcons(x, client);
     std::vector<int> sides;
     for (const IconImage &icon : icons) {
