@@ -36,8 +36,9 @@ QPoint CentredClientPosition(const QRect &area, const QSize &client, const QMarg
 namespace {
 
 // How long a window waits for a window manager that offered to tell its
-// frame; one that answers at all does so within milliseconds.
-constexpr int kAnswerTimeoutMs = 250;
+// frame; one that answers at all does so within milliseconds, unless the
+// machine is very busy.
+constexpr int kAnswerTimeoutMs = 500;
 
 // The dynamic property that marks a window whose frame was asked for.
 constexpr char kAskedProperty[] = "_kostickovna_frame_asked";

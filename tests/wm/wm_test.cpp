@@ -286,7 +286,9 @@ TEST_F(WindowManagerTest, TheGamesFrameAppearsCentredOnTheWorkAreaAndStays)
               << DoubledOffset(frame, area).y() / 2.0 << "\n";
     EXPECT_TRUE(CentredOn(frame, area));
     EXPECT_TRUE(NoJump(client));
-    // The toolkit's idea of the frame is the window manager's.
+    // The toolkit's idea of the frame, which boxes are centred over, is the
+    // window manager's once the toolkit has heard of it.
+    QTest::qWaitFor([&] { return window.frameGeometry() == frame; }, kTimeoutMs);
     EXPECT_EQ(window.frameGeometry(), frame);
 }
 
@@ -311,15 +313,20 @@ TEST_P(BoxTest, AppearsCentredOverTheGamesFrameWhereverThePlayerMovedIt)
     // Off the screen's centre, as a player may drag it.
     const QRect area = x.WorkArea();
     const QPoint target = area.topLeft() + QPoint(area.width() / 8, area.height() / 6);
-    window.move(target);
+    const QMargins extents = x.Extents(client).value_or(QMargins());
+    window.setGeometry(QRect(target + QPoint(extents.left(), extents.top()), window.size()));
+    // Moved on the screen, and the toolkit has heard of it, as it has long
+    // before a player opens a box.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             x.Drain();
-            return x.FrameOf(client).topLeft() == target;
+            return x.FrameOf(client).topLeft() == target
+                && window.frameGeometry() == x.FrameOf(client);
         },
         kTimeoutMs))
         << "the frame stands at " << Describe(x.FrameOf(client)) << ", not at "
-        << ::testing::PrintToString(target);
+        << ::testing::PrintToString(target) << "; the toolkit has it at "
+        << Describe(window.frameGeometry());
     const QRect game = x.FrameOf(client);
 
     QRect frame;
