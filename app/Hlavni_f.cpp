@@ -3,6 +3,7 @@
 #include "Hlavni_f.h"
 
 #include "AboutInfo.h"
+#include "WindowFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,10 +11,14 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -39,6 +44,42 @@ QIcon LoadPicture(const QString &baseName)
     return icon;
 }
 
+// The window icon at the given sizes the artwork generator draws, each an
+// image of its own, so a window manager or task switcher shows a drawn size
+// rather than an enlarged small one.
+QIcon WindowIcon(std::initializer_list<int> sides)
+{
+    QIcon icon;
+    for (int side : sides)
+        icon.addFile(QStringLiteral(":/icons/%1x%1.png").arg(side), QSize(side, side));
+    return icon;
+}
+
+// Hands the window every icon size once its first frame is on screen:
+// decoding and sending them all took several milliseconds of start-up.
+class FullIconAfterFirstFrame : public QObject {
+public:
+    explicit FullIconAfterFirstFrame(QWidget *window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && window_->windowHandle()
+            && window_->windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            // After the exposure's painting.
+            QTimer::singleShot(0, window_, [window = window_] {
+                window->setWindowIcon(WindowIcon({16, 22, 24, 32, 48, 64, 128, 256}));
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+};
+
 }  // namespace
 
 THlavni::THlavni(QWidget *parent)
@@ -49,7 +90,7 @@ THlavni::THlavni(QWidget *parent)
 {
     setObjectName(QStringLiteral("Hlavni"));
     setWindowTitle(QStringLiteral("Kostičkovna"));
-    setWindowIcon(LoadPicture(QStringLiteral("icon")));
+    setWindowIcon(WindowIcon({32, 64}));
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
     setPalette(windowPalette);
@@ -66,6 +107,9 @@ THlavni::THlavni(QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     CenterOnScreen();
+    // The window manager's frame is asked for now, its answer read when the
+    // window is shown.
+    WindowFrame::Request(this);
 
     FormCreate();
 }
@@ -160,6 +204,19 @@ void THlavni::CenterOnScreen()
 {
     if (const QScreen *target = screen())
         move(target->availableGeometry().center() - rect().center());
+}
+
+void THlavni::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Before the first mapping, where the window manager tells the frame it
+    // will draw: the frame, not the client area, centred on the work area.
+    if (!event->spontaneous() && !framePlaced_) {
+        framePlaced_ = true;
+        windowHandle()->installEventFilter(new FullIconAfterFirstFrame(this));
+        if (const QScreen *target = screen())
+            WindowFrame::CentreOn(this, target->availableGeometry(), target->availableGeometry());
+    }
 }
 
 void THlavni::FormCreate()

@@ -33,6 +33,7 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
@@ -71,6 +72,10 @@ private:
     QAction *HMenu_Nanvod = nullptr;
     QAction *N2 = nullptr;
     QAction *HMenu_Oprogramu = nullptr;
+
+    // The frame is centred, and the full icon arranged for, once, before
+    // the window first appears.
+    bool framePlaced_ = false;
 
     kostickovna::BoardModel model_{*this};
     // The blank's cell before the click being handled, so the move can be

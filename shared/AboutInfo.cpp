@@ -2,6 +2,7 @@
 #include "AboutInfo.h"
 
 #include "VersionRecord.h"
+#include "WindowFrame.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QUrl>
 
 #include <algorithm>
@@ -35,12 +38,52 @@ QWidget *MainWindow()
     return nullptr;
 }
 
+// Once its size is final and before it is mapped: `window`'s frame centred
+// over the main window's frame, where the window manager tells frames. Else
+// the toolkit's own placement stands.
+void CentreOverMainWindow(QWidget *window)
+{
+    const QWidget *main = MainWindow();
+    if (!main || !main->screen())
+        return;
+    WindowFrame::CentreOn(window, main->frameGeometry(), main->screen()->availableGeometry());
+}
+
+// A message box centred over the main window by its frame.
+class InfoBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // The box takes its final size here.
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            CentreOverMainWindow(this);
+    }
+};
+
+// The About dialog, centred over the main window by its frame.
+class AboutDialog final : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        if (!event->spontaneous())
+            CentreOverMainWindow(this);
+    }
+};
+
 }  // namespace
 
 void ShowInfo(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                    MainWindow());
+    InfoBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                MainWindow());
     box.exec();
 }
 
@@ -204,13 +247,17 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
 
     // Parented to the main window so the window manager keeps it above and
     // centred over it; it is still destroyed right after its one showing.
-    auto dialog = std::make_unique<QDialog>(MainWindow(),
-                                            Qt::Dialog | Qt::CustomizeWindowHint
-                                                | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                                                | Qt::MSWindowsFixedSizeDialogHint);
+    auto dialog = std::make_unique<AboutDialog>(
+        MainWindow(),
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowTitle(QStringLiteral("O programu"));
+    // White by design, so its text is dark whatever the desktop's palette:
+    // background and text are set as a pair. The button keeps the desktop's
+    // own pair of face and caption.
     QPalette palette = dialog->palette();
     palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
     dialog->setPalette(palette);
     dialog->setAutoFillBackground(true);
 

@@ -123,6 +123,11 @@ TEST_F(AboutLayoutTest, NamesAndValuesKeepTheirColumnsAndRows)
         EXPECT_LE(valueLeft - widestName, 16) << "widest name ends at " << widestName;
     }
     EXPECT_GT(Ok()->y(), previousBottom);
+#if KOSTICKOVNA_FONT_DPI >= 288
+    // Here a line is taller than the usual 24-pixel row pitch, so each row
+    // must take its own height.
+    EXPECT_GT(Label(kNames[0])->height(), 24);
+#endif
     // The dialog only grows.
     EXPECT_GE(dialog->width(), 500);
     EXPECT_GE(dialog->height(), 285);

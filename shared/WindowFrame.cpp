@@ -1,0 +1,214 @@
+// Frame extents asked of an X11 window manager before mapping, and placing a
+// window by its frame.
+#include "WindowFrame.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace WindowFrame {
+
+QPoint CentredClientPosition(const QRect &area, const QSize &client, const QMargins &extents,
+                             const QRect &bounds)
+{
+    const QSize frame = client.grownBy(extents);
+    int left = area.x() + (area.width() - frame.width()) / 2;
+    int top = area.y() + (area.height() - frame.height()) / 2;
+    // Into the bounds where it fits; a frame larger than them keeps its
+    // title bar on screen.
+    left = std::max(std::min(left, bounds.x() + bounds.width() - frame.width()), bounds.x());
+    top = std::max(std::min(top, bounds.y() + bounds.height() - frame.height()), bounds.y());
+    return {left + extents.left(), top + extents.top()};
+}
+
+namespace {
+
+// How long a window waits for a window manager that offered to tell its
+// frame; one that answers at all does so within milliseconds, unless the
+// machine is very busy.
+constexpr int kAnswerTimeoutMs = 500;
+
+// The dynamic property that marks a window whose frame was asked for.
+constexpr char kAskedProperty[] = "_kostickovna_frame_asked";
+
+struct X11 {
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = XCB_NONE;
+    xcb_atom_t request = XCB_NONE;
+    xcb_atom_t extents = XCB_NONE;
+    xcb_atom_t supported = XCB_NONE;
+};
+
+// The display's connection and the atoms used here, or nothing off X11.
+const X11 *X11Display()
+{
+    // Only the xcb platform; the offscreen one may offer the interface too.
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto *native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!native || !native->connection())
+        return nullptr;
+    static const X11 x11 = [native] {
+        X11 x;
+        x.connection = native->connection();
+        x.root = xcb_setup_roots_iterator(xcb_get_setup(x.connection)).data->root;
+        const std::array<const char *, 3> names = {"_NET_REQUEST_FRAME_EXTENTS",
+                                                   "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"};
+        std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+        for (std::size_t i = 0; i < names.size(); ++i)
+            cookies[i] =
+                xcb_intern_atom(x.connection, 0, static_cast<uint16_t>(strlen(names[i])), names[i]);
+        std::array<xcb_atom_t *, 3> atoms = {&x.request, &x.extents, &x.supported};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            xcb_intern_atom_reply_t *reply =
+                xcb_intern_atom_reply(x.connection, cookies[i], nullptr);
+            if (reply)
+                *atoms[i] = reply->atom;
+            free(reply);
+        }
+        return x;
+    }();
+    return &x11;
+}
+
+// True when the running window manager lists _NET_REQUEST_FRAME_EXTENTS
+// among what it supports.
+bool WindowManagerTells(const X11 &x11)
+{
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(x11.connection, 0, x11.root, x11.supported, XCB_ATOM_ATOM, 0, 1024);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(x11.connection, cookie, nullptr);
+    bool tells = false;
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        tells = std::find(atoms, atoms + count, x11.request) != atoms + count;
+    }
+    free(reply);
+    return tells;
+}
+
+// The _NET_FRAME_EXTENTS the window manager set on `window`, if any.
+std::optional<QMargins> ReadExtents(const X11 &x11, xcb_window_t window)
+{
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(x11.connection, 0, window, x11.extents, XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(x11.connection, cookie, nullptr);
+    std::optional<QMargins> extents;
+    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32
+        && xcb_get_property_value_length(reply) == 16) {
+        // Left, right, top, bottom.
+        const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        extents = QMargins(static_cast<int>(value[0]), static_cast<int>(value[2]),
+                           static_cast<int>(value[1]), static_cast<int>(value[3]));
+    }
+    free(reply);
+    return extents;
+}
+
+// Ends a wait once the window manager has set a window's frame extents.
+class ExtentsWatch : public QAbstractNativeEventFilter {
+public:
+    ExtentsWatch(const X11 &x11, xcb_window_t window, QEventLoop &loop)
+        : x11_(x11), window_(window), loop_(loop)
+    {}
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+        if (property->window == window_ && property->atom == x11_.extents) {
+            answered = true;
+            loop_.quit();
+        }
+        return false;
+    }
+    bool answered = false;
+
+private:
+    const X11 &x11_;
+    xcb_window_t window_;
+    QEventLoop &loop_;
+};
+
+}  // namespace
+
+void Request(QWidget *window)
+{
+    const X11 *x11 = X11Display();
+    if (!x11 || !window->isWindow() || !WindowManagerTells(*x11))
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = x11->request;
+    xcb_send_event(x11->connection, 0, x11->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(x11->connection);
+    window->setProperty(kAskedProperty, true);
+}
+
+std::optional<QMargins> Extents(QWidget *window)
+{
+    const X11 *x11 = X11Display();
+    if (!x11)
+        return std::nullopt;
+    if (!window->property(kAskedProperty).toBool())
+        Request(window);
+    if (!window->property(kAskedProperty).toBool())
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // The answer may be in already; otherwise it comes as a property change.
+    // Input waits until the window is placed.
+    if (std::optional<QMargins> extents = ReadExtents(*x11, id))
+        return extents;
+    QEventLoop loop;
+    ExtentsWatch watch(*x11, id, loop);
+    QAbstractEventDispatcher::instance()->installNativeEventFilter(&watch);
+    QTimer::singleShot(kAnswerTimeoutMs, &loop, &QEventLoop::quit);
+    // The property may have changed between the read and the filter.
+    std::optional<QMargins> extents = ReadExtents(*x11, id);
+    if (!extents) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (watch.answered)
+            extents = ReadExtents(*x11, id);
+    }
+    QAbstractEventDispatcher::instance()->removeNativeEventFilter(&watch);
+    return extents;
+}
+
+bool CentreOn(QWidget *window, const QRect &area, const QRect &bounds)
+{
+    const std::optional<QMargins> extents = Extents(window);
+    if (!extents)
+        return false;
+    // The window manager counts screen pixels, the window scaled ones.
+    const qreal scale = window->devicePixelRatio();
+    const QMargins scaled(qRound(extents->left() / scale), qRound(extents->top() / scale),
+                          qRound(extents->right() / scale), qRound(extents->bottom() / scale));
+    // The client area's own geometry: a window's move() counts the frame
+    // only once the toolkit has read it.
+    window->setGeometry(
+        QRect(CentredClientPosition(area, window->size(), scaled, bounds), window->size()));
+    return true;
+}
+
+}  // namespace WindowFrame

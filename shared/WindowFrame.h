@@ -1,0 +1,41 @@
+// Placing a window by the frame the window manager draws around it. On X11
+// a window manager may tell a window its frame before the window is first
+// shown (EWMH's _NET_REQUEST_FRAME_EXTENTS), so the window can appear where
+// it belongs, frame and all, and never move after. Where nothing tells the
+// frame (no such window manager, Wayland, the offscreen platform) these
+// routines change nothing.
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+
+class QWidget;
+
+namespace WindowFrame {
+
+// Where the client area of a `client`-sized window goes so that its frame,
+// `extents` wide on each side, is centred on `area`; the frame is kept
+// inside `bounds` where it fits.
+QPoint CentredClientPosition(const QRect &area, const QSize &client, const QMargins &extents,
+                             const QRect &bounds);
+
+// Asks the window manager for the frame it will draw around the top-level
+// `window`, creating its native window if need be. Nothing happens, and the
+// window is not created, unless the window manager offers to tell.
+void Request(QWidget *window);
+
+// The frame `window` has or will have: asked for now unless Request() was
+// called already, and waited for at most a fraction of a second. Unknown
+// when the window manager does not tell.
+std::optional<QMargins> Extents(QWidget *window);
+
+// Before `window` is first shown: moves it so that its frame is centred on
+// `area` and inside `bounds`. False, and nothing moved, when the frame is
+// unknown.
+bool CentreOn(QWidget *window, const QRect &area, const QRect &bounds);
+
+}  // namespace WindowFrame

@@ -1,0 +1,253 @@
+// Every text stays legible whatever the desktop's palette: the About dialog
+// is white with dark text by design, the main window, its menus and the
+// message boxes follow the desktop. Contrast is measured on the rendered
+// picture, the way a reader's eye meets it.
+#include "AboutInfo.h"
+#include "GuiTestSupport.h"
+#include "Hlavni_f.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace kostickovna::testing {
+namespace {
+
+// A desktop palette a player may have.
+struct Desktop {
+    const char *name;
+    QPalette (*make)();
+};
+
+void PrintTo(const Desktop &desktop, std::ostream *os)
+{
+    *os << desktop.name;
+}
+
+// Qt's own default, as the pinned test environment has it.
+QPalette Light()
+{
+    return QApplication::style()->standardPalette();
+}
+
+// A dark desktop theme: light grey text on charcoal, as GNOME's dark style
+// and KDE's dark themes have it.
+QPalette Dark()
+{
+    QPalette palette(QColor(0x35, 0x35, 0x35));
+    const QColor text(0xee, 0xee, 0xec);
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+        palette.setColor(role, text);
+    palette.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+    palette.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9e));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x91, 0x91, 0x91));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x91, 0x91, 0x91));
+    return palette;
+}
+
+// A high-contrast theme: white on black, yellow selection.
+QPalette HighContrast()
+{
+    QPalette palette(Qt::black);
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+        palette.setColor(role, Qt::white);
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Highlight, Qt::yellow);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    return palette;
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(QRgb rgb)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb))
+        + 0.0722 * channel(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text drawn in one area of a picture: the commonest colour there is
+// what lies behind it, the colour that stands out most from that is its ink.
+struct Text {
+    QRgb background = 0;
+    QRgb ink = 0;
+    double contrast = 1.0;
+};
+
+Text TextIn(const QImage &picture, const QRect &area)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    QMap<QRgb, int> counts;
+    const QRect inside = area & rgb.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[rgb.pixel(x, y) | 0xff000000U];
+    Text text;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            text.background = it.key();
+        }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double contrast = Contrast(it.key(), text.background);
+        if (contrast > text.contrast) {
+            text.contrast = contrast;
+            text.ink = it.key();
+        }
+    }
+    return text;
+}
+
+std::string Hex(QRgb rgb)
+{
+    return QColor(rgb).name().toStdString();
+}
+
+// Fails with the colours found when a text reads below WCAG's AA ratio.
+::testing::AssertionResult Legible(const QImage &picture, const QRect &area)
+{
+    const Text text = TextIn(picture, area);
+    if (text.contrast >= 4.5)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "ink " << Hex(text.ink) << " on " << Hex(text.background) << " reaches " << text.contrast
+        << ":1, below 4.5:1";
+}
+
+class PaletteTest : public WidgetTest, public ::testing::WithParamInterface<Desktop> {
+protected:
+    void SetUp() override
+    {
+        saved_ = QApplication::palette();
+        QApplication::setPalette(GetParam().make());
+    }
+    void TearDown() override { QApplication::setPalette(saved_); }
+
+private:
+    QPalette saved_;
+};
+
+// A push button's caption, inside its frame.
+QRect CaptionArea(QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()
+        ->subElementRect(QStyle::SE_PushButtonContents, &option, button)
+        .translated(button->mapTo(button->window(), QPoint(0, 0)));
+}
+
+TEST_P(PaletteTest, AboutIsWhiteWithItsOwnDarkTextsAndEveryTextIsLegible)
+{
+    auto dialog =
+        AboutInfo::BuildAboutDialog(QString::fromUtf8("Kostičkovna"), QStringLiteral("2024.4.1.0"),
+                                    QStringLiteral("freeware"), 2026);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    const QImage shown = dialog->grab().toImage();
+
+    // Whatever the desktop, the same colours: black on white, the title navy
+    // and the link maroon.
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const Text text = TextIn(shown, label->geometry());
+        EXPECT_EQ(QColor(text.background), QColor(Qt::white));
+        QColor ink(Qt::black);
+        if (label->objectName() == QStringLiteral("La_Titul"))
+            ink = QColor(0, 0, 128);
+        else if (label->objectName() == QStringLiteral("La_URL"))
+            ink = QColor(128, 0, 0);
+        EXPECT_EQ(QColor(text.ink), ink);
+        EXPECT_TRUE(Legible(shown, label->geometry()));
+    }
+    // The button keeps the desktop's face with its caption.
+    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("Tl_Ok"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(Legible(shown, CaptionArea(ok)));
+}
+
+TEST_P(PaletteTest, MenuStatusBarAndMessageBoxesFollowTheDesktopLegibly)
+{
+    THlavni window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = window.grab().toImage();
+
+    auto *bar = window.findChild<QMenuBar *>(QStringLiteral("MainMenu1"));
+    ASSERT_NE(bar, nullptr);
+    for (QAction *title : bar->actions()) {
+        SCOPED_TRACE(title->text().toStdString());
+        EXPECT_TRUE(Legible(shown, bar->actionGeometry(title).translated(bar->pos())));
+    }
+    auto *status = window.findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    ASSERT_NE(status, nullptr);
+    ASSERT_FALSE(status->currentMessage().isEmpty());
+    EXPECT_TRUE(Legible(shown, status->geometry()));
+
+    // Each menu as it opens.
+    for (QAction *title : bar->actions()) {
+        QMenu *menu = title->menu();
+        bar->setActiveAction(title);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QImage opened = menu->grab().toImage();
+        for (QAction *item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            SCOPED_TRACE(item->text().toStdString());
+            EXPECT_TRUE(Legible(opened, menu->actionGeometry(item)));
+        }
+        menu->close();
+    }
+
+    // A message box over the window: its text and its button.
+    QImage box;
+    QRect message;
+    QRect caption;
+    WhenModalShown([&](QWidget *modal) {
+        if (QTest::qWaitForWindowExposed(modal)) {
+            box = modal->grab().toImage();
+            if (auto *label = modal->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                message = label->geometry();
+            if (auto *button = modal->findChild<QPushButton *>())
+                caption = CaptionArea(button);
+        }
+        modal->close();
+    });
+    AboutInfo::ShowInfo(QStringLiteral("Hra je dokončená."));
+    ASSERT_FALSE(box.isNull());
+    ASSERT_TRUE(message.isValid());
+    EXPECT_TRUE(Legible(box, message));
+    EXPECT_TRUE(Legible(box, caption));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, PaletteTest,
+                         ::testing::Values(Desktop{"Light", Light}, Desktop{"Dark", Dark},
+                                           Desktop{"HighContrast", HighContrast}),
+                         [](const ::testing::TestParamInfo<Desktop> &info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace kostickovna::testing

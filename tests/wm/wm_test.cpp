@@ -1,0 +1,561 @@
+// The game under a real window manager (wm-session starts openbox on a
+// private X server): where the frames the window manager draws stand, read
+// back from the X server and the window manager's own properties, and the
+// icon the window manager gets.
+#include "AboutInfo.h"
+#include "GuiTestSupport.h"
+#include "Hlavni_f.h"
+
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QMargins>
+#include <QWindow>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Xlib's macros collide with names used below.
+#undef None
+#undef Bool
+#undef Status
+
+namespace kostickovna::testing {
+namespace {
+
+constexpr int kTimeoutMs = 5000;
+
+// Everything the toolkit has asked of the X server so far has been done.
+void ToolkitRoundTrip()
+{
+    xcb_connection_t *connection =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// The X server seen from a connection of the test's own, apart from the
+// toolkit's: properties, positions, and every move of a top-level frame.
+class XServer {
+public:
+    XServer()
+    {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_)
+            return;
+        root_ = DefaultRootWindow(display_);
+        // Frames are the root's children: their creation, moves and mapping.
+        XSelectInput(display_, root_, SubstructureNotifyMask | PropertyChangeMask);
+        XSync(display_, 0);
+    }
+    ~XServer()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    bool Open() const { return display_ != nullptr; }
+
+    // Reads what the server has sent so far, keeping track of the frames.
+    void Drain()
+    {
+        XSync(display_, 0);
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            switch (event.type) {
+            case CreateNotify:
+                frames_[event.xcreatewindow.window].position =
+                    QPoint(event.xcreatewindow.x, event.xcreatewindow.y);
+                break;
+            case ConfigureNotify: {
+                Frame &frame = frames_[event.xconfigure.window];
+                const QPoint position(event.xconfigure.x, event.xconfigure.y);
+                if (frame.mappedAt && position != frame.position)
+                    frame.movesAfterMapping.push_back(position);
+                frame.position = position;
+                break;
+            }
+            case MapNotify: {
+                Frame &frame = frames_[event.xmap.window];
+                if (!frame.mappedAt)
+                    frame.mappedAt = frame.position;
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+
+    std::vector<long> Cardinals(Window window, const char *name) const
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        std::vector<long> values;
+        if (XGetWindowProperty(display_, window, XInternAtom(display_, name, 0), 0, 1 << 20, 0,
+                               XA_CARDINAL, &type, &format, &count, &after, &data)
+                == Success
+            && type == XA_CARDINAL && format == 32) {
+            // Xlib hands format-32 data over as longs.
+            const auto *longs = reinterpret_cast<const long *>(data);
+            values.assign(longs, longs + count);
+        }
+        if (data)
+            XFree(data);
+        return values;
+    }
+
+    // _NET_WORKAREA of the first desktop.
+    QRect WorkArea() const
+    {
+        const std::vector<long> area = Cardinals(root_, "_NET_WORKAREA");
+        if (area.size() < 4)
+            return {};
+        return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+                static_cast<int>(area[3])};
+    }
+
+    // _NET_FRAME_EXTENTS as margins, once the window manager has set them.
+    std::optional<QMargins> Extents(Window client) const
+    {
+        const std::vector<long> e = Cardinals(client, "_NET_FRAME_EXTENTS");
+        if (e.size() != 4)
+            return std::nullopt;
+        return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                        static_cast<int>(e[3]));
+    }
+
+    bool Viewable(Window window) const
+    {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(display_, window, &attributes) != 0
+            && attributes.map_state == IsViewable;
+    }
+
+    // The client area on the root window.
+    QRect Client(Window client) const
+    {
+        XWindowAttributes attributes;
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        if (XGetWindowAttributes(display_, client, &attributes) == 0
+            || XTranslateCoordinates(display_, client, root_, 0, 0, &x, &y, &child) == 0)
+            return {};
+        return {x, y, attributes.width, attributes.height};
+    }
+
+    // The frame as the window manager describes it: the client area grown
+    // by _NET_FRAME_EXTENTS.
+    QRect FrameOf(Window client) const
+    {
+        const std::optional<QMargins> extents = Extents(client);
+        return extents ? Client(client).marginsAdded(*extents) : QRect();
+    }
+
+    // The root's child that holds `client`: the window manager's frame.
+    Window TopLevel(Window client) const
+    {
+        Window window = client;
+        for (;;) {
+            Window root = 0;
+            Window parent = 0;
+            Window *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0)
+                return 0;
+            if (children)
+                XFree(children);
+            if (parent == root)
+                return window;
+            window = parent;
+        }
+    }
+
+    // Where the frame holding `client` stood when it was first mapped, and
+    // every place it moved to after.
+    struct Frame {
+        QPoint position;
+        std::optional<QPoint> mappedAt;
+        std::vector<QPoint> movesAfterMapping;
+    };
+    Frame History(Window client) { return frames_[TopLevel(client)]; }
+
+    Display *display() const { return display_; }
+
+private:
+    Display *display_ = nullptr;
+    Window root_ = 0;
+    std::map<Window, Frame> frames_;
+};
+
+std::string Describe(const QRect &r)
+{
+    return ::testing::PrintToString(r);
+}
+
+// Twice the distance between two rectangles' centres, per axis, so that
+// half pixels stay whole numbers.
+QPoint DoubledOffset(const QRect &inner, const QRect &outer)
+{
+    return {2 * inner.x() + inner.width() - (2 * outer.x() + outer.width()),
+            2 * inner.y() + inner.height() - (2 * outer.y() + outer.height())};
+}
+
+// Centred within a pixel: the centres differ by at most one pixel per axis.
+::testing::AssertionResult CentredOn(const QRect &inner, const QRect &outer)
+{
+    const QPoint offset = DoubledOffset(inner, outer);
+    if (inner.isValid() && outer.isValid() && std::abs(offset.x()) <= 2
+        && std::abs(offset.y()) <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "frame " << Describe(inner) << " is off the centre of " << Describe(outer) << " by "
+        << offset.x() / 2.0 << ", " << offset.y() / 2.0 << " px";
+}
+
+class WindowManagerTest : public WidgetTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(x.Open()) << "no X display"; }
+
+    // Waits until the client window is mapped in its frame and the window
+    // manager has set the frame's extents.
+    ::testing::AssertionResult Managed(Window client)
+    {
+        const bool managed = QTest::qWaitFor(
+            [&] {
+                x.Drain();
+                return x.Viewable(client) && x.Extents(client).has_value()
+                    && x.History(client).mappedAt.has_value();
+            },
+            kTimeoutMs);
+        if (managed)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << "the window manager did not map the window in a frame within " << kTimeoutMs
+            << " ms";
+    }
+
+    // The frame stands where it was first mapped.
+    ::testing::AssertionResult NoJump(Window client)
+    {
+        x.Drain();
+        const XServer::Frame frame = x.History(client);
+        if (frame.movesAfterMapping.empty())
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure();
+        failure << "the frame first appeared at "
+                << ::testing::PrintToString(frame.mappedAt.value_or(QPoint())) << " and moved to";
+        for (const QPoint &p : frame.movesAfterMapping)
+            failure << " " << ::testing::PrintToString(p);
+        return failure;
+    }
+
+    XServer x;
+};
+
+TEST_F(WindowManagerTest, TheGamesFrameAppearsCentredOnTheWorkAreaAndStays)
+{
+    THlavni window;
+    window.show();
+    const auto client = static_cast<Window>(window.winId());
+    ASSERT_TRUE(Managed(client));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Whatever the toolkit does once the window is up has reached the
+    // window manager, and the window manager has answered.
+    QCoreApplication::processEvents();
+    ToolkitRoundTrip();
+
+    const QRect frame = x.FrameOf(client);
+    const QRect area = x.WorkArea();
+    std::cout << "game frame " << Describe(frame) << " in work area " << Describe(area)
+              << ", centre offset " << DoubledOffset(frame, area).x() / 2.0 << ", "
+              << DoubledOffset(frame, area).y() / 2.0 << "\n";
+    EXPECT_TRUE(CentredOn(frame, area));
+    EXPECT_TRUE(NoJump(client));
+    // The toolkit's idea of the frame, which boxes are centred over, is the
+    // window manager's once the toolkit has heard of it.
+    QTest::qWaitFor([&] { return window.frameGeometry() == frame; }, kTimeoutMs);
+    EXPECT_EQ(window.frameGeometry(), frame);
+}
+
+struct Box {
+    const char *name;
+    void (*open)(THlavni &);
+};
+
+void PrintTo(const Box &box, std::ostream *os)
+{
+    *os << box.name;
+}
+
+class BoxTest : public WindowManagerTest, public ::testing::WithParamInterface<Box> {};
+
+TEST_P(BoxTest, AppearsCentredOverTheGamesFrameWhereverThePlayerMovedIt)
+{
+    THlavni window;
+    window.show();
+    const auto client = static_cast<Window>(window.winId());
+    ASSERT_TRUE(Managed(client));
+    // Off the screen's centre, as a player may drag it.
+    const QRect area = x.WorkArea();
+    const QPoint target = area.topLeft() + QPoint(area.width() / 8, area.height() / 6);
+    const QMargins extents = x.Extents(client).value_or(QMargins());
+    window.setGeometry(QRect(target + QPoint(extents.left(), extents.top()), window.size()));
+    // Moved on the screen, and the toolkit has heard of it, as it has long
+    // before a player opens a box.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            x.Drain();
+            return x.FrameOf(client).topLeft() == target
+                && window.frameGeometry() == x.FrameOf(client);
+        },
+        kTimeoutMs))
+        << "the frame stands at " << Describe(x.FrameOf(client)) << ", not at "
+        << ::testing::PrintToString(target) << "; the toolkit has it at "
+        << Describe(window.frameGeometry());
+    const QRect game = x.FrameOf(client);
+
+    QRect frame;
+    ::testing::AssertionResult managed = ::testing::AssertionFailure() << "no modal box opened";
+    ::testing::AssertionResult stays = ::testing::AssertionSuccess();
+    WhenModalShown([&](QWidget *modal) {
+        const auto box = static_cast<Window>(modal->winId());
+        managed = Managed(box);
+        if (managed && QTest::qWaitForWindowExposed(modal)) {
+            QCoreApplication::processEvents();
+            ToolkitRoundTrip();
+            frame = x.FrameOf(box);
+            stays = NoJump(box);
+        }
+        modal->close();
+    });
+    GetParam().open(window);
+    ASSERT_TRUE(managed);
+    std::cout << GetParam().name << " frame " << Describe(frame) << " over game frame "
+              << Describe(game) << ", centre offset " << DoubledOffset(frame, game).x() / 2.0
+              << ", " << DoubledOffset(frame, game).y() / 2.0 << "\n";
+    EXPECT_TRUE(CentredOn(frame, game));
+    EXPECT_TRUE(stays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BoxTest,
+    ::testing::Values(Box{"Help", [](THlavni &w) { w.HMenu_NanvodClick(); }},
+                      Box{"Finished",
+                          [](THlavni &) {
+                              AboutInfo::ShowInfo(QString::fromUtf8("Hra je dokončená."));
+                          }},
+                      Box{"About", [](THlavni &w) { w.HMenu_OprogramuClick(); }}),
+    [](const ::testing::TestParamInfo<Box> &info) { return std::string(info.param.name); });
+
+// _NET_WM_ICON: each image's width and height, then its pixels as ARGB.
+struct IconImage {
+    int width;
+    int height;
+    QImage image;
+};
+
+std::vector<IconImage> WindowManagerIcons(const XServer &x, Window window)
+{
+    const std::vector<long> data = x.Cardinals(window, "_NET_WM_ICON");
+    std::vector<IconImage> icons;
+    std::size_t at = 0;
+    while (at + 2 <= data.size()) {
+        const int width = static_cast<int>(data[at]);
+        const int height = static_cast<int>(data[at + 1]);
+        at += 2;
+        const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if (width <= 0 || height <= 0 || at + pixels > data.size())
+            break;
+        QImage image(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x0 = 0; x0 < width; ++x0)
+                image.setPixel(x0, y, static_cast<QRgb>(data[at++]));
+        icons.push_back({width, height, image});
+    }
+    return icons;
+}
+
+TEST_F(WindowManagerTest, TheWindowManagerGetsEveryDrawnIconSizeOnce)
+{
+    THlavni window;
+    window.show();
+    const auto client = static_cast<Window>(window.winId());
+    ASSERT_TRUE(Managed(client));
+    // Every size follows the first frame.
+    QTest::qWaitFor([&] { return WindowManagerIcons(x, client).size() >= 8; }, kTimeoutMs);
+    const std::vector<IconImage> icons = WindowManagerIcons(x, client);
+    std::vector<int> sides;
+    for (const IconImage &icon : icons) {
+        EXPECT_EQ(icon.width, icon.height);
+        sides.push_back(icon.width);
+    }
+    std::sort(sides.begin(), sides.end());
+    std::cout << "_NET_WM_ICON sizes:";
+    for (int side : sides)
+        std::cout << " " << side;
+    std::cout << "\n";
+    EXPECT_EQ(sides, (std::vector<int>{16, 22, 24, 32, 48, 64, 128, 256}));
+
+    // The two sizes the game has always drawn are unchanged.
+    for (const auto &[side, picture] :
+         {std::pair{32, ":/icon.png"}, std::pair{64, ":/icon@2x.png"}}) {
+        SCOPED_TRACE(side);
+        const auto icon =
+            std::find_if(icons.begin(), icons.end(),
+                         [side = side](const IconImage &i) { return i.width == side; });
+        ASSERT_NE(icon, icons.end());
+        EXPECT_TRUE(PicturesMatch(icon->image, QImage(QString::fromLatin1(picture))));
+    }
+}
+
+}  // namespace
+}  // namespace kostickovna::testing
+
+namespace {
+
+// Waits, for at most `seconds`, until a window manager manages the display
+// far enough to tell a new window its frame (_NET_REQUEST_FRAME_EXTENTS),
+// which is what the game asks first.
+bool WindowManagerRunning(int seconds)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", 0);
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", 0);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+    XSelectInput(display, probe, PropertyChangeMask);
+    // Asked again on every change on the root window while the window
+    // manager sets itself up, and every fifth of a second.
+    XSelectInput(display, root, PropertyChangeMask);
+    const auto ask = [&] {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = probe;
+        message.xclient.message_type = request;
+        message.xclient.format = 32;
+        XSendEvent(display, root, 0, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+        XFlush(display);
+    };
+    QDeadlineTimer deadline(seconds * 1000);
+    bool answered = false;
+    ask();
+    while (!answered && !deadline.hasExpired()) {
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        if (XPending(display) == 0 && poll(&fd, 1, 200) == 0)
+            ask();
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != PropertyNotify)
+                continue;
+            if (event.xproperty.window == probe && event.xproperty.atom == extents)
+                answered = true;
+            else if (event.xproperty.window == root)
+                ask();
+        }
+    }
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    return answered;
+}
+
+// A panel along the top of the screen, `height` pixels tall, that the
+// window manager keeps free (_NET_WM_STRUT_PARTIAL), so the work area is not
+// the whole screen; waits until the window manager has shrunk the work area.
+// The panel lasts as long as `display` stays open.
+bool TopPanel(Display *display, int height, int seconds)
+{
+    const Window root = DefaultRootWindow(display);
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    XSelectInput(display, root, PropertyChangeMask);
+    const Window panel = XCreateSimpleWindow(display, root, 0, 0, static_cast<unsigned>(width),
+                                             static_cast<unsigned>(height), 0, 0, 0);
+    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", 0);
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_WINDOW_TYPE", 0), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char *>(&dock), 1);
+    // Left, right, top, bottom, then the start and end of each edge's strip.
+    const std::array<long, 12> strut = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", 0), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char *>(strut.data()),
+                    static_cast<int>(strut.size()));
+    XMapWindow(display, panel);
+    XFlush(display);
+    const Atom workArea = XInternAtom(display, "_NET_WORKAREA", 0);
+    const auto shrunk = [&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(display, root, workArea, 0, 4, 0, XA_CARDINAL, &type, &format, &count,
+                           &after, &data);
+        const bool done = data && count == 4 && reinterpret_cast<const long *>(data)[1] == height;
+        if (data)
+            XFree(data);
+        return done;
+    };
+    QDeadlineTimer deadline(seconds * 1000);
+    while (!shrunk()) {
+        if (deadline.hasExpired())
+            return false;
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        if (XPending(display) == 0)
+            poll(&fd, 1, static_cast<int>(deadline.remainingTime()));
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    if (!WindowManagerRunning(20)) {
+        std::cerr << "no window manager announced itself on the display within 20 s\n";
+        return 1;
+    }
+    // --top-panel=N: the work area starts N pixels down.
+    Display *panelDisplay = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (!argument.startsWith("--top-panel="))
+            continue;
+        panelDisplay = XOpenDisplay(nullptr);
+        if (!panelDisplay || !TopPanel(panelDisplay, argument.mid(12).toInt(), 20)) {
+            std::cerr << "the window manager did not make room for a panel within 20 s\n";
+            return 1;
+        }
+    }
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::cerr << "wm_tests runs on X11 only; start it through tests/wm/wm-session\n";
+        return 1;
+    }
+    const int status = RUN_ALL_TESTS();
+    if (panelDisplay)
+        XCloseDisplay(panelDisplay);
+    return status;
+}
