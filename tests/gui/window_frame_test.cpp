@@ -22,7 +22,8 @@ TEST_F(WindowIconTest, CarriesEveryDrawnSizeOnceEachAsItsOwnPicture)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QList<QSize> all{{16, 16}, {22, 22}, {24, 24},   {32, 32},
                            {48, 48}, {64, 64}, {128, 128}, {256, 256}};
-    QTest::qWaitFor([&] { return window.windowIcon().availableSizes() == all; }, 2000);
+    // A time-out shows in the check after it, which prints what differs.
+    (void)QTest::qWaitFor([&] { return window.windowIcon().availableSizes() == all; }, 2000);
     const QIcon icon = window.windowIcon();
     const QList<QSize> sizes = icon.availableSizes();
     EXPECT_EQ(sizes, all);

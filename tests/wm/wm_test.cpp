@@ -288,7 +288,8 @@ TEST_F(WindowManagerTest, TheGamesFrameAppearsCentredOnTheWorkAreaAndStays)
     EXPECT_TRUE(NoJump(client));
     // The toolkit's idea of the frame, which boxes are centred over, is the
     // window manager's once the toolkit has heard of it.
-    QTest::qWaitFor([&] { return window.frameGeometry() == frame; }, kTimeoutMs);
+    // A time-out shows in the check after it, which prints what differs.
+    (void)QTest::qWaitFor([&] { return window.frameGeometry() == frame; }, kTimeoutMs);
     EXPECT_EQ(window.frameGeometry(), frame);
 }
 
@@ -397,7 +398,8 @@ TEST_F(WindowManagerTest, TheWindowManagerGetsEveryDrawnIconSizeOnce)
     const auto client = static_cast<Window>(window.winId());
     ASSERT_TRUE(Managed(client));
     // Every size follows the first frame.
-    QTest::qWaitFor([&] { return WindowManagerIcons(x, client).size() >= 8; }, kTimeoutMs);
+    // A time-out shows in the check after it, which prints what differs.
+    (void)QTest::qWaitFor([&] { return WindowManagerIcons(x, client).size() >= 8; }, kTimeoutMs);
     const std::vector<IconImage> icons = WindowManagerIcons(x, client);
     std::vector<int> sides;
     for (const IconImage &icon : icons) {
