@@ -4,7 +4,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps test-release test-asan package fuzz bench clean
+.PHONY: run test check build deps test-release test-asan package dist fuzz bench clean
 
 deps:
 	@tools/install-deps
@@ -34,6 +34,14 @@ run:
 test: deps
 	@tools/run-suites $(BUILD_DIR) $(ASAN_DIR) $(JOBS) "$(CMAKE_FLAGS)"
 
+# The quick answer while working: rebuilds what a change touches in the
+# Release build and runs the rules and widget tests (labelled quick) there.
+# `make test` stays the full gate.
+check:
+	@$(MAKE) --no-print-directory $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target core_tests gui_tests hidpi_tests
+	ctest --test-dir $(BUILD_DIR) -L quick -j $(JOBS) --output-on-failure
+
 test-release: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
@@ -45,6 +53,10 @@ test-asan: deps
 # A Debian package of the game: build/kostickovna_<version>_<arch>.deb
 package: build
 	cmake --build $(BUILD_DIR) --target package
+
+# The release tarball of the committed tree: build/kostickovna-<version>.tar.gz
+dist: $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) --target dist
 
 # Fuzzes the version note walker for FUZZ_SECONDS (60 by default).
 fuzz: deps
