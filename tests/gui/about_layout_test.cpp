@@ -13,16 +13,16 @@
 #include <ostream>
 #include <vector>
 
-#ifndef KOSTICKOVNA_FONT_DPI
-#error "KOSTICKOVNA_FONT_DPI names the font resolution this suite runs at"
-#endif
+// The font resolution this executable runs at; each resolution is an
+// executable of its own around these tests (tests/CMakeLists.txt).
+extern const int kAboutLayoutFontDpi;
 
 // QRect and QSize print through the shared printers of GuiTestSupport.h.
 
 namespace kostickovna::testing {
 namespace {
 
-constexpr int kDpi = KOSTICKOVNA_FONT_DPI;
+const int kDpi = kAboutLayoutFontDpi;
 
 const char *const kNames[] = {"La_VerzeProgramu", "La_Licence",   "La_AutorProgramu",
                               "La_HotLine",       "La_Copyright", "La_DomovskaStranka"};
@@ -123,24 +123,29 @@ TEST_F(AboutLayoutTest, NamesAndValuesKeepTheirColumnsAndRows)
         EXPECT_LE(valueLeft - widestName, 16) << "widest name ends at " << widestName;
     }
     EXPECT_GT(Ok()->y(), previousBottom);
-#if KOSTICKOVNA_FONT_DPI >= 288
-    // Here a line is taller than the usual 24-pixel row pitch, so each row
-    // must take its own height.
-    EXPECT_GT(Label(kNames[0])->height(), 24);
-#endif
+    if (kDpi >= 288) {
+        // Here a line is taller than the usual 24-pixel row pitch, so each
+        // row must take its own height.
+        EXPECT_GT(Label(kNames[0])->height(), 24);
+    }
     // The dialog only grows.
     EXPECT_GE(dialog->width(), 500);
     EXPECT_GE(dialog->height(), 285);
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << "fixed size";
 }
 
-#if KOSTICKOVNA_FONT_DPI == 96
 struct Placement {
     const char *name;
     int left, top;
 };
 
-TEST_F(AboutLayoutTest, AtTheDefaultFontEveryControlStandsWhereItAlwaysHas)
+// Registered at 96 dpi only (see main).
+class AtTheDefaultFontTest : public AboutLayoutTest {
+public:
+    void TestBody() override;
+};
+
+void AtTheDefaultFontTest::TestBody()
 {
     const Placement placements[] = {
         {"La_Titul", 48, 16},      {"La_VerzeProgramu", 48, 72},   {"La_CisloVerze", 188, 72},
@@ -155,13 +160,19 @@ TEST_F(AboutLayoutTest, AtTheDefaultFontEveryControlStandsWhereItAlwaysHas)
     EXPECT_EQ(Ok()->geometry(), QRect(380, 236, 75, 25));
     EXPECT_EQ(dialog->size(), QSize(500, 285));
 }
-#endif
 
 }  // namespace
 }  // namespace kostickovna::testing
 
 int main(int argc, char **argv)
 {
+    using kostickovna::testing::AboutLayoutTest;
+    using kostickovna::testing::AtTheDefaultFontTest;
+    if (kostickovna::testing::kDpi == 96)
+        ::testing::RegisterTest("AboutLayoutTest",
+                                "AtTheDefaultFontEveryControlStandsWhereItAlwaysHas", nullptr,
+                                nullptr, __FILE__, __LINE__,
+                                []() -> AboutLayoutTest * { return new AtTheDefaultFontTest; });
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
