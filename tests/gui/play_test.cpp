@@ -84,6 +84,27 @@ std::optional<ShuffleResult> FindShuffle(std::uint32_t from, std::uint32_t to,
 
 constexpr std::array<int, 16> kHomeBoard = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
 
+// The cells the blank went through in the start-up shuffle that gave
+// `board`, without steps straight back, so no board on the way back
+// repeats; nothing when no tick of the last minute gives `board`.
+std::optional<std::vector<std::pair<int, int>>> StartUpPath(const std::array<int, 16> &board)
+{
+    std::uint32_t tick = 0;
+    const std::uint32_t now = MillisecondsSinceBoot();
+    const std::optional<ShuffleResult> shuffle =
+        FindShuffle(now - 60000u, now, kHomeBoard, 4, 4, board, &tick);
+    if (!shuffle)
+        return std::nullopt;
+    std::vector<std::pair<int, int>> path;
+    for (const auto &cell : shuffle->path) {
+        if (path.size() >= 2 && path[path.size() - 2] == cell)
+            path.pop_back();
+        else
+            path.push_back(cell);
+    }
+    return path;
+}
+
 TEST(RealTickCount, SeedsEachShuffleWithTheMillisecondsSinceBoot)
 {
     // The start-up shuffle and one from F2, a known pause apart: each board
@@ -119,20 +140,10 @@ TEST_F(PlayTest, SolvingTheBoardAnnouncesItInABoxOverTheWindowOnce)
     // Undo the start-up shuffle click by click: its tick is found as above,
     // and the test's own model gives the blank's path.
     ASSERT_EQ(window.Model().MoveCount(), 0);
-    std::uint32_t tick = 0;
-    const std::uint32_t now = MillisecondsSinceBoot();
-    const std::optional<ShuffleResult> shuffle =
-        FindShuffle(now - 60000u, now, kHomeBoard, 4, 4, Board(), &tick);
-    ASSERT_TRUE(shuffle) << "the start-up board matches no tick of the last minute";
-    // The path without its steps straight back, so no board on the way back
-    // repeats; each click moves the tile where the blank came from.
-    std::vector<std::pair<int, int>> path;
-    for (const auto &cell : shuffle->path) {
-        if (path.size() >= 2 && path[path.size() - 2] == cell)
-            path.pop_back();
-        else
-            path.push_back(cell);
-    }
+    const auto found = StartUpPath(Board());
+    ASSERT_TRUE(found) << "the start-up board matches no tick of the last minute";
+    // Each click moves the tile where the blank came from.
+    const std::vector<std::pair<int, int>> &path = *found;
     MessageBoxCloser boxes;
     for (std::size_t i = path.size() - 1; i > 0; --i) {
         QTest::mouseClick(At(path[i - 1].first, path[i - 1].second), Qt::LeftButton, {},
@@ -154,18 +165,9 @@ TEST_F(PlayTest, TheArrowKeysAloneSolveTheBoard)
 {
     // As above, with a key for each step back along the shuffle's path: the
     // blank steps toward the tile that slides, against the arrow.
-    std::uint32_t tick = 0;
-    const std::uint32_t now = MillisecondsSinceBoot();
-    const std::optional<ShuffleResult> shuffle =
-        FindShuffle(now - 60000u, now, kHomeBoard, 4, 4, Board(), &tick);
-    ASSERT_TRUE(shuffle) << "the start-up board matches no tick of the last minute";
-    std::vector<std::pair<int, int>> path;
-    for (const auto &cell : shuffle->path) {
-        if (path.size() >= 2 && path[path.size() - 2] == cell)
-            path.pop_back();
-        else
-            path.push_back(cell);
-    }
+    const auto found = StartUpPath(Board());
+    ASSERT_TRUE(found) << "the start-up board matches no tick of the last minute";
+    const std::vector<std::pair<int, int>> &path = *found;
     MessageBoxCloser boxes;
     int keys = 0;
     for (std::size_t i = path.size() - 1; i > 0; --i) {
