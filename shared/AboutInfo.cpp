@@ -49,34 +49,23 @@ void CentreOverMainWindow(QWidget *window)
     WindowFrame::CentreOn(window, main->frameGeometry(), main->screen()->availableGeometry());
 }
 
-// A message box centred over the main window by its frame.
-class InfoBox final : public QMessageBox {
+// A box or dialog whose frame is centred over the main window's once it
+// has taken its final size, as it is first shown.
+template <typename Window> class CentredOverMainWindow final : public Window {
 public:
-    using QMessageBox::QMessageBox;
+    using Window::Window;
 
 protected:
     void showEvent(QShowEvent *event) override
     {
-        // The box takes its final size here.
-        QMessageBox::showEvent(event);
+        Window::showEvent(event);
         if (!event->spontaneous())
             CentreOverMainWindow(this);
     }
 };
 
-// The About dialog, centred over the main window by its frame.
-class AboutDialog final : public QDialog {
-public:
-    using QDialog::QDialog;
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        QDialog::showEvent(event);
-        if (!event->spontaneous())
-            CentreOverMainWindow(this);
-    }
-};
+using InfoBox = CentredOverMainWindow<QMessageBox>;
+using AboutDialog = CentredOverMainWindow<QDialog>;
 
 }  // namespace
 

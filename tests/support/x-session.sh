@@ -1,0 +1,65 @@
+# Sourced by the scripts that give a test a desktop of its own: a scratch
+# folder, a private X server and, when asked, the openbox window manager.
+# Everything started here is ended, and the folder removed, when the script
+# exits, whether the test passed or failed. The caller defines fail().
+#
+#   x_session_begin            makes $workdir and arms the clean-up
+#   x_session_start_x SIZE     starts Xvfb at WIDTHxHEIGHT, exports DISPLAY
+#   x_session_start_openbox    starts openbox, returns once it manages
+#   x_session_track PID        ends PID with the session too
+
+x_session_pids=()
+
+x_session_track() { x_session_pids+=("$1"); }
+
+x_session_end() {
+  local pid
+  for pid in "${x_session_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${x_session_pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$workdir"
+}
+
+x_session_begin() {
+  workdir=$(mktemp -d)
+  trap x_session_end EXIT
+  trap 'exit 130' INT TERM
+}
+
+# Reads one line from a file a child writes, waiting at most `seconds`.
+x_session_read_line() {
+  local file=$1 seconds=$2 line=""
+  exec {fd}<"$file"
+  read -r -t "$seconds" -u "$fd" line || true
+  exec {fd}<&-
+  printf '%s' "$line"
+}
+
+x_session_start_x() {
+  # The X server picks a free display number itself and tells it on a
+  # pipe, so parallel runs never race for one.
+  mkfifo "$workdir/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$workdir/display" \
+    >"$workdir/xvfb.log" 2>&1 &
+  x_session_track $!
+  local display
+  display=$(x_session_read_line "$workdir/display" 20)
+  [[ -n "$display" ]] || { cat "$workdir/xvfb.log" >&2; fail "Xvfb did not start within 20 s"; }
+  export DISPLAY=":$display"
+}
+
+x_session_start_openbox() {
+  # Its own empty configuration folder, so the caller's settings play no
+  # part; ready once it has claimed the screen.
+  mkdir -p "$workdir/openbox-config"
+  XDG_CONFIG_HOME="$workdir/openbox-config" openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+  x_session_track $!
+  local deadline=$((SECONDS + 20))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    ((SECONDS < deadline)) || { cat "$workdir/openbox.log" >&2; fail "openbox did not start within 20 s"; }
+    sleep 0.05
+  done
+}
