@@ -52,10 +52,11 @@ x_session_start_x() {
 }
 
 x_session_start_openbox() {
-  # Its own empty configuration folder, so the caller's settings play no
-  # part; ready once it has claimed the screen.
-  mkdir -p "$workdir/openbox-config"
-  XDG_CONFIG_HOME="$workdir/openbox-config" openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+  # Its own empty configuration and cache folders, so the caller's settings
+  # play no part and its log stays here; ready once it has claimed the screen.
+  mkdir -p "$workdir/openbox-config" "$workdir/openbox-cache"
+  XDG_CONFIG_HOME="$workdir/openbox-config" XDG_CACHE_HOME="$workdir/openbox-cache" \
+    openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
   x_session_track $!
   local deadline=$((SECONDS + 20))
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
