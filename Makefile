@@ -3,6 +3,10 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The sanitizer half: Clang's AddressSanitizer and UndefinedBehaviorSanitizer.
+# Clang compiles it in half the time GCC takes with the sanitizers on, and
+# loads precompiled headers cheaply (see tests/CMakeLists.txt).
+ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DKOSTICKOVNA_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
 
 .PHONY: run test check build deps test-release test-asan package dist fuzz bench clean
 
@@ -32,7 +36,7 @@ run:
 # UndefinedBehaviorSanitizer; both halves always run, and the last line sums
 # them up.
 test: deps
-	@tools/run-suites $(BUILD_DIR) $(ASAN_DIR) $(JOBS) "$(CMAKE_FLAGS)"
+	@tools/run-suites $(BUILD_DIR) $(ASAN_DIR) $(JOBS) "$(CMAKE_FLAGS)" "$(ASAN_CMAKE_FLAGS)"
 
 # The quick answer while working: rebuilds what a change touches in the
 # Release build and runs the rules and widget tests (labelled quick) there.
@@ -46,7 +50,7 @@ test-release: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOSTICKOVNA_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_DIR) -G Ninja $(ASAN_CMAKE_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 

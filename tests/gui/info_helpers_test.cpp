@@ -12,8 +12,10 @@
 #include <ctime>
 #include <optional>
 
-// The year probe the build made (generated beside the build).
+// The year probe the build made, and libfaketime ("" when it is missing);
+// both generated beside the build.
 extern const char kYearProbePath[];
+extern const char kLibFaketimePath[];
 
 namespace kostickovna::testing {
 namespace {
@@ -99,7 +101,7 @@ int ChildYear(const char *tz, std::optional<std::int64_t> fakedUtcSeconds)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TZ"), QString::fromLatin1(tz));
     if (fakedUtcSeconds) {
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KOSTICKOVNA_LIBFAKETIME));
+        env.insert(QStringLiteral("LD_PRELOAD"), QString::fromUtf8(kLibFaketimePath));
         env.insert(QStringLiteral("FAKETIME_FMT"), QStringLiteral("%s"));
         env.insert(QStringLiteral("FAKETIME"), QStringLiteral("@%1").arg(*fakedUtcSeconds));
         env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
@@ -120,7 +122,7 @@ int ChildYear(const char *tz, std::optional<std::int64_t> fakedUtcSeconds)
 
 TEST(CurrentYear, InAChildItFollowsTheZoneItIsGivenAtInstantsAroundNewYear)
 {
-    ASSERT_STRNE(KOSTICKOVNA_LIBFAKETIME, "")
+    ASSERT_STRNE(kLibFaketimePath, "")
         << "libfaketime is missing; tools/install-deps installs the faketime package";
     // Half an hour before midnight UTC on New Year's Eve, and hours either
     // side: east of UTC the new year has begun, west of it not yet.
