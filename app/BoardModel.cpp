@@ -27,17 +27,17 @@ std::size_t BoardModel::Index(std::int32_t row, std::int32_t col)
     return static_cast<std::size_t>(row - 1) * kBoardSize + static_cast<std::size_t>(col - 1);
 }
 
-TileImage *&BoardModel::Cell(std::int32_t row, std::int32_t col)
+Tile *&BoardModel::Cell(std::int32_t row, std::int32_t col)
 {
     return board_[Index(row, col)];
 }
 
-TileImage *BoardModel::Board(int row, int col) const
+Tile *BoardModel::Board(int row, int col) const
 {
     return OnBoard(row, col) ? board_[Index(row, col)] : nullptr;
 }
 
-void BoardModel::Fill(std::span<TileImage *const, kTileCount> images)
+void BoardModel::Fill(std::span<Tile *const, kTileCount> images)
 {
     for (int row = 1; row <= kBoardSize; ++row)
         for (int col = 1; col <= kBoardSize; ++col)
@@ -52,8 +52,8 @@ void BoardModel::MoveBlankTo(std::int32_t row, std::int32_t col)
     // Off the board there is no image to exchange with; no caller asks for it.
     if (!OnBoard(row, col))
         return;
-    TileImage *blank = Cell(blankRow_, blankCol_);
-    TileImage *other = Cell(row, col);
+    Tile *blank = Cell(blankRow_, blankCol_);
+    Tile *other = Cell(row, col);
     // The images only trade positions, so together they always cover the
     // sixteen home positions; no position is ever computed from a cell.
     const int left0 = blank->Left();
@@ -80,7 +80,7 @@ bool BoardModel::IsSolved() const
     return true;
 }
 
-void BoardModel::Image1Click(const TileImage &sender)
+void BoardModel::Image1Click(const Tile &sender)
 {
     // The directions in the order they are tried: tiles below the blank,
     // above, right, left. Within one direction the farthest distance comes
@@ -114,7 +114,7 @@ void BoardModel::Image1Click(const TileImage &sender)
     CheckFinished();
 }
 
-TileImage *BoardModel::TileForArrow(Arrow arrow) const
+Tile *BoardModel::TileForArrow(Arrow arrow) const
 {
     switch (arrow) {
     case Arrow::Left: return Board(blankRow_, blankCol_ + 1);

@@ -13,9 +13,9 @@ namespace kostickovna {
 // One tile picture as the rules see it: a position inside the board panel,
 // a unique name and its home number. The window's picture control implements
 // it; tests use a plain record.
-class TileImage {
+class Tile {
 public:
-    virtual ~TileImage() = default;
+    virtual ~Tile() = default;
     virtual int Left() const = 0;
     virtual int Top() const = 0;
     // Each setter keeps the other coordinate and the size.
@@ -63,10 +63,10 @@ public:
 
     // Puts images[K-1] (home number K) in its home cell, the blank at [4, 4]
     // and the counter at 0. Writes no status text. Does not take ownership.
-    void Fill(std::span<TileImage *const, kTileCount> images);
+    void Fill(std::span<Tile *const, kTileCount> images);
 
     // Cells are [row, col], both 1..4, row 1 at the top.
-    TileImage *Board(int row, int col) const;
+    Tile *Board(int row, int col) const;
     std::int32_t BlankRow() const { return blankRow_; }
     std::int32_t BlankCol() const { return blankCol_; }
     std::int32_t MoveCount() const { return moveCount_; }
@@ -83,12 +83,12 @@ public:
     // A click on `sender`: slides it and the tiles between it and the blank
     // one cell toward the blank when it is in the blank's row or column, and
     // counts that as one move; then CheckFinished, always.
-    void Image1Click(const TileImage &sender);
+    void Image1Click(const Tile &sender);
 
     // The tile an arrow key slides into the blank: the blank's neighbour on
     // the side the arrow points away from (Left takes the tile right of the
     // blank). Null when the blank is at that edge.
-    TileImage *TileForArrow(Arrow arrow) const;
+    Tile *TileForArrow(Arrow arrow) const;
 
     // Announces a solved board.
     void CheckFinished();
@@ -103,11 +103,11 @@ private:
     static bool OnBoard(std::int32_t row, std::int32_t col);
     // Row-major position of an on-board cell in board_.
     static std::size_t Index(std::int32_t row, std::int32_t col);
-    TileImage *&Cell(std::int32_t row, std::int32_t col);
+    Tile *&Cell(std::int32_t row, std::int32_t col);
 
     BoardView &view_;
-    std::array<TileImage *, kTileCount> board_{};  // row-major, [1,1] first
-    TileImage *swapImage_ = nullptr;
+    std::array<Tile *, kTileCount> board_{};  // row-major, [1,1] first
+    Tile *swapImage_ = nullptr;
     std::int32_t blankRow_ = kBoardSize;
     std::int32_t blankCol_ = kBoardSize;
     std::int32_t moveCount_ = 0;

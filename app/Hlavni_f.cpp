@@ -246,7 +246,7 @@ void THlavni::Image1Click(QObject *Sender)
 void THlavni::SlideByArrow(kostickovna::Arrow arrow)
 {
     // Exactly a click on the tile the key slides.
-    if (kostickovna::TileImage *tile = model_.TileForArrow(arrow))
+    if (kostickovna::Tile *tile = model_.TileForArrow(arrow))
         Image1Click(dynamic_cast<TTileImage *>(tile));
 }
 

@@ -61,7 +61,7 @@ private:
     std::vector<QIcon> ImageList1;
     TBoardPanel *Panel1 = nullptr;
     // Image1 … Image16 in home order, as the board model takes them.
-    std::array<kostickovna::TileImage *, kostickovna::kTileCount> Images{};
+    std::array<kostickovna::Tile *, kostickovna::kTileCount> Images{};
     QMenuBar *MainMenu1 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QMenu *HMenu_Hra = nullptr;

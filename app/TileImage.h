@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-class TTileImage : public QWidget, public kostickovna::TileImage {
+class TTileImage : public QWidget, public kostickovna::Tile {
     Q_OBJECT
 public:
     // 81×81, so neighbours at the 80-pixel pitch overlap by one transparent

@@ -20,7 +20,7 @@ constexpr int kPitch = 80;
 
 // A tile that only remembers where it is, like the picture control minus the
 // drawing. The name is built once, as the control keeps its object name.
-class BenchTile final : public kostickovna::TileImage {
+class BenchTile final : public kostickovna::Tile {
 public:
     void Place(int tag, int left, int top)
     {
@@ -60,7 +60,7 @@ public:
 struct BenchBoard {
     BenchBoard()
     {
-        std::array<kostickovna::TileImage *, kTileCount> images{};
+        std::array<kostickovna::Tile *, kTileCount> images{};
         for (int k = 1; k <= kTileCount; ++k) {
             BenchTile &tile = tiles[static_cast<std::size_t>(k - 1)];
             tile.Place(k, kPitch * ((k - 1) % kBoardSize), kPitch * ((k - 1) / kBoardSize));

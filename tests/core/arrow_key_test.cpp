@@ -50,7 +50,7 @@ TEST_P(ArrowTest, TakesTheNeighbourBehindTheArrowOrNoneAtTheEdge)
     ASSERT_EQ(board.model.BlankRow(), c.blankRow);
     ASSERT_EQ(board.model.BlankCol(), c.blankCol);
 
-    const TileImage *tile = board.model.TileForArrow(c.arrow);
+    const Tile *tile = board.model.TileForArrow(c.arrow);
     if (c.tileRow == 0) {
         EXPECT_EQ(tile, nullptr) << tile->Name();
         return;

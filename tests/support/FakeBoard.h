@@ -30,7 +30,7 @@ inline void PrintTo(const SetterCall &call, std::ostream *os)
     *os << call.name << (call.coordinate == 'L' ? ".SetLeft(" : ".SetTop(") << call.value << ")";
 }
 
-class FakeTile : public TileImage {
+class FakeTile : public Tile {
 public:
     FakeTile() = default;
     FakeTile(int tag, int left, int top, std::vector<SetterCall> *log)
@@ -115,7 +115,7 @@ public:
                 blankIndex = i;
         Layout filled = layout;
         std::swap(filled[static_cast<std::size_t>(blankIndex)], filled[kTileCount - 1]);
-        std::array<TileImage *, kTileCount> images{};
+        std::array<kostickovna::Tile *, kTileCount> images{};
         for (int i = 0; i < kTileCount; ++i) {
             const int number = filled[static_cast<std::size_t>(i)];
             const int tag = number == 0 ? kTileCount : number;
@@ -162,7 +162,7 @@ inline ::testing::AssertionResult InvariantsHold(const FakeBoard &board)
     std::array<int, kTileCount> seen{};
     for (int row = 1; row <= kBoardSize; ++row)
         for (int col = 1; col <= kBoardSize; ++col) {
-            const TileImage *image = board.model.Board(row, col);
+            const Tile *image = board.model.Board(row, col);
             if (!image)
                 return ::testing::AssertionFailure() << "empty cell [" << row << "," << col << "]";
             if (++seen[static_cast<std::size_t>(image->Tag() - 1)] > 1)
@@ -172,7 +172,7 @@ inline ::testing::AssertionResult InvariantsHold(const FakeBoard &board)
                     << image->Name() << " in [" << row << "," << col << "] is shown at ("
                     << image->Left() << "," << image->Top() << ")";
         }
-    const TileImage *blank = board.model.Board(board.model.BlankRow(), board.model.BlankCol());
+    const Tile *blank = board.model.Board(board.model.BlankRow(), board.model.BlankCol());
     if (!blank || blank->Tag() != kTileCount)
         return ::testing::AssertionFailure() << "the blank is not at [" << board.model.BlankRow()
                                              << "," << board.model.BlankCol() << "]";
