@@ -15,9 +15,6 @@
 #include <string>
 #include <vector>
 
-// The pictures in the source tree (generated beside the build).
-extern const char kAssetsDir[];
-
 namespace {
 
 constexpr std::array<int, 2> kScales{1, 2};
@@ -25,7 +22,7 @@ constexpr std::array<int, 2> kScales{1, 2};
 QImage load(const std::string &name, int scale)
 {
     const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
-    const QString path = QString::fromUtf8(kAssetsDir)
+    const QString path = QString::fromUtf8(KOSTICKOVNA_ASSETS_DIR)
         + QStringLiteral("/%1%2.png").arg(QString::fromStdString(name), suffix);
     return QImage(path);
 }

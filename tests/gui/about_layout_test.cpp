@@ -11,18 +11,16 @@
 #include <QStyleOptionButton>
 
 #include <ostream>
+#include <string>
 #include <vector>
-
-// The font resolution this executable runs at; each resolution is an
-// executable of its own around these tests (tests/CMakeLists.txt).
-extern const int kAboutLayoutFontDpi;
 
 // QRect and QSize print through the shared printers of GuiTestSupport.h.
 
 namespace kostickovna::testing {
 namespace {
 
-const int kDpi = kAboutLayoutFontDpi;
+// The font resolution this process runs at: --font-dpi=N, 96 by default.
+int kDpi = 96;
 
 const char *const kNames[] = {"La_VerzeProgramu", "La_Licence",   "La_AutorProgramu",
                               "La_HotLine",       "La_Copyright", "La_DomovskaStranka"};
@@ -168,12 +166,17 @@ int main(int argc, char **argv)
 {
     using kostickovna::testing::AboutLayoutTest;
     using kostickovna::testing::AtTheDefaultFontTest;
+    ::testing::InitGoogleTest(&argc, argv);
+    const std::string dpiFlag = "--font-dpi=";
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).starts_with(dpiFlag))
+            kostickovna::testing::kDpi = std::stoi(argv[i] + dpiFlag.size());
+    // Only the default font has a pixel-exact layout to keep.
     if (kostickovna::testing::kDpi == 96)
         ::testing::RegisterTest("AboutLayoutTest",
                                 "AtTheDefaultFontEveryControlStandsWhereItAlwaysHas", nullptr,
                                 nullptr, __FILE__, __LINE__,
                                 []() -> AboutLayoutTest * { return new AtTheDefaultFontTest; });
-    ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     // A larger font setting as people with low vision use it: fonts grow,

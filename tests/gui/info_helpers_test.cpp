@@ -12,10 +12,7 @@
 #include <ctime>
 #include <optional>
 
-// The year probe the build made, and libfaketime ("" when it is missing);
-// both generated beside the build.
-extern const char kYearProbePath[];
-extern const char kLibFaketimePath[];
+// KOSTICKOVNA_LIBFAKETIME: libfaketime's path, "" when the build found none.
 
 namespace kostickovna::testing {
 namespace {
@@ -101,7 +98,7 @@ int ChildYear(const char *tz, std::optional<std::int64_t> fakedUtcSeconds)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TZ"), QString::fromLatin1(tz));
     if (fakedUtcSeconds) {
-        env.insert(QStringLiteral("LD_PRELOAD"), QString::fromUtf8(kLibFaketimePath));
+        env.insert(QStringLiteral("LD_PRELOAD"), QString::fromUtf8(KOSTICKOVNA_LIBFAKETIME));
         env.insert(QStringLiteral("FAKETIME_FMT"), QStringLiteral("%s"));
         env.insert(QStringLiteral("FAKETIME"), QStringLiteral("@%1").arg(*fakedUtcSeconds));
         env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
@@ -112,7 +109,8 @@ int ChildYear(const char *tz, std::optional<std::int64_t> fakedUtcSeconds)
     }
     QProcess child;
     child.setProcessEnvironment(env);
-    child.start(QString::fromUtf8(kYearProbePath), {});
+    // The build puts the probe beside this program.
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/year_probe"), {});
     if (!child.waitForFinished(30000) || child.exitCode() != 0) {
         ADD_FAILURE() << "year probe: " << child.readAllStandardError().toStdString();
         return -1;
@@ -122,7 +120,7 @@ int ChildYear(const char *tz, std::optional<std::int64_t> fakedUtcSeconds)
 
 TEST(CurrentYear, InAChildItFollowsTheZoneItIsGivenAtInstantsAroundNewYear)
 {
-    ASSERT_STRNE(kLibFaketimePath, "")
+    ASSERT_STRNE(KOSTICKOVNA_LIBFAKETIME, "")
         << "libfaketime is missing; tools/install-deps installs the faketime package";
     // Half an hour before midnight UTC on New Year's Eve, and hours either
     // side: east of UTC the new year has begun, west of it not yet.

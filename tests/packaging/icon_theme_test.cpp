@@ -10,16 +10,12 @@
 #include <string>
 #include <vector>
 
-// The theme icons and the window's pictures in the source tree (generated
-// beside the build).
-extern const char kThemeIconsDir[];
-extern const char kAssetsDir[];
-
 namespace {
 
 QImage themeIcon(int size)
 {
-    return QImage(QString::fromUtf8(kThemeIconsDir) + QStringLiteral("/%1x%1.png").arg(size));
+    return QImage(QString::fromUtf8(KOSTICKOVNA_THEME_ICONS_DIR)
+                  + QStringLiteral("/%1x%1.png").arg(size));
 }
 
 std::string rgbText(QRgb c)
@@ -124,9 +120,9 @@ TEST(IconThemeTest, SmallSizesAreTheWindowIcon)
 {
     for (const auto &[size, asset] : {std::pair{32, "icon.png"}, std::pair{64, "icon@2x.png"}}) {
         const QImage theme = themeIcon(size).convertToFormat(QImage::Format_RGB32);
-        const QImage window =
-            QImage(QString::fromUtf8(kAssetsDir) + QLatin1Char('/') + QString::fromLatin1(asset))
-                .convertToFormat(QImage::Format_RGB32);
+        const QImage window = QImage(QString::fromUtf8(KOSTICKOVNA_ASSETS_DIR) + QLatin1Char('/')
+                                     + QString::fromLatin1(asset))
+                                  .convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(window.isNull()) << asset;
         ASSERT_EQ(theme.size(), window.size()) << asset;
         for (int y = 0; y < size; ++y)

@@ -14,12 +14,10 @@
 
 #include "VersionRecord.h"
 
-// The seed corpus in the source tree (generated beside the build).
-extern const char kVersionCorpusDir[];
-
 namespace {
 
-const std::filesystem::path kCorpus = kVersionCorpusDir;
+// The seed corpus in the source tree.
+const std::filesystem::path kCorpus = KOSTICKOVNA_VERSION_CORPUS;
 
 // Seed name -> the version it gives walked by 4 and by 8.
 const std::map<std::string, std::pair<std::string, std::string>> kSeeds = {

@@ -15,21 +15,15 @@
 #include "VersionRecord.h"
 #include "note_builder.h"
 
-// Where the build put the helpers and the note (generated beside the build).
-extern const char kHelperWithRecordPath[];
-extern const char kHelperWithoutRecordPath[];
-extern const char kHelperStrippedPath[];
-extern const char kRecordModulePath[];
-extern const char kLinkedNotePath[];
-
 namespace {
 
 namespace notes = kostickovna::notes;
 
-const std::string kWithRecord = kHelperWithRecordPath;
-const std::string kWithoutRecord = kHelperWithoutRecordPath;
-const std::string kStripped = kHelperStrippedPath;
-const std::string kRecordModule = kRecordModulePath;
+// Where the build put the helpers and the note.
+const std::string kWithRecord = KOSTICKOVNA_HELPER_WITH_RECORD;
+const std::string kWithoutRecord = KOSTICKOVNA_HELPER_WITHOUT_RECORD;
+const std::string kStripped = KOSTICKOVNA_HELPER_STRIPPED;
+const std::string kRecordModule = KOSTICKOVNA_RECORD_MODULE;
 const std::string kExpectedFileVersion = KOSTICKOVNA_EXPECTED_FILE_VERSION;
 const std::string kExpectedProductVersion = KOSTICKOVNA_EXPECTED_PRODUCT_VERSION;
 
@@ -90,7 +84,7 @@ std::vector<std::uint32_t> Words(const std::string &version)
 // the note of the project's numbers, and the walker reads it back.
 TEST(LinkedNoteTest, HoldsTheProjectsFixedFileInfo)
 {
-    std::ifstream stream(kLinkedNotePath, std::ios::binary);
+    std::ifstream stream(KOSTICKOVNA_LINKED_NOTE, std::ios::binary);
     const std::vector<unsigned char> linked{std::istreambuf_iterator<char>(stream),
                                             std::istreambuf_iterator<char>()};
     const std::vector<std::uint32_t> file = Words(kExpectedFileVersion);
