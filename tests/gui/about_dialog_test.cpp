@@ -1,8 +1,7 @@
 // The About dialog, built in code: its controls, the ways to close it, the
 // year, the link, and opening it from the main window.
 #include "AboutInfo.h"
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 #include "UrlRecorder.h"
 
 #include <QDialog>
@@ -281,12 +280,11 @@ int LocalYearNow()
     return parts.tm_year + 1900;
 }
 
-TEST_F(AboutDialogTest, OProgramuInTheMainWindowShowsTheProgramsOwnVersionAndThisYear)
+using AboutFromTheWindowTest = GameWindowTest;
+
+TEST_F(AboutFromTheWindowTest, OProgramuShowsTheProgramsOwnVersionAndThisYear)
 {
     const int yearBefore = LocalYearNow();
-    THlavni window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QString version, title, licence, copyright;
     QWidget *parent = nullptr;
     WhenModalShown([&](QWidget *modal) {
@@ -297,8 +295,7 @@ TEST_F(AboutDialogTest, OProgramuInTheMainWindowShowsTheProgramsOwnVersionAndThi
         parent = modal->parentWidget();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    ClickMenuItem(window.menuBar(), window.findChild<QMenu *>("HMenu_Napoveda"),
-                  window.findChild<QAction *>("HMenu_Oprogramu"));
+    Choose("HMenu_Napoveda", "HMenu_Oprogramu");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !version.isEmpty(); }, 5000));
     EXPECT_EQ(version, QStringLiteral("2024.4.1.0"));
     EXPECT_EQ(title, QString::fromUtf8("Kostičkovna"));
