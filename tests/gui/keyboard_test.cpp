@@ -144,29 +144,5 @@ TEST_F(KeyboardTest, KeysWhileABoxIsOpenGoToTheBox)
     }
 }
 
-TEST_F(KeyboardTest, AKeyDuringAShuffleMovesATileAndTheShuffleStillEndsAtZero)
-{
-    bool pressedMidShuffle = false;
-    int countAfterKey = -1;
-    int blankExpected = 0;
-    int blankAfter = 0;
-    QTimer::singleShot(0, &window, [&] {
-        pressedMidShuffle = window.Model().IsShuffling();
-        // The key that has a tile beside the blank: Up unless the blank is
-        // in the bottom row.
-        const bool bottom = window.Model().BlankRow() == 4;
-        blankExpected = window.Model().BlankRow() + (bottom ? -1 : 1);
-        Press(bottom ? Qt::Key_Down : Qt::Key_Up);
-        blankAfter = window.Model().BlankRow();
-        countAfterKey = window.Model().MoveCount();
-    });
-    Press(Qt::Key_F2);
-    EXPECT_TRUE(pressedMidShuffle);
-    EXPECT_EQ(blankAfter, blankExpected);
-    EXPECT_EQ(countAfterKey, 1);
-    EXPECT_EQ(window.Model().MoveCount(), 0);
-    EXPECT_EQ(Status(), CountText(0));
-}
-
 }  // namespace
 }  // namespace kostickovna::testing

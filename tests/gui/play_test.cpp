@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <time.h>
 
@@ -200,21 +202,62 @@ TEST_F(PlayTest, NovaAndF2StartANewGameWithTheCounterAtZero)
 // Each pass of a shuffle lets pending events run. These tests queue an event
 // with a zero timer and then start the shuffle, so the event arrives in it.
 
-TEST_F(PlayTest, AClickDuringAShuffleMovesTilesAndTheShuffleStillEndsAtZero)
+// One move as a player gives it, by mouse or by key.
+struct MoveInput {
+    const char *name;
+    // Gives the input to the window; returns the row it must leave the
+    // blank in.
+    int (*give)(GameWindowTest &game);
+};
+
+void PrintTo(const MoveInput &input, std::ostream *os)
 {
-    bool clickedMidShuffle = false;
-    int countAfterClick = -1;
+    *os << input.name;
+}
+
+const MoveInput kMoveInputs[] = {
+    // A click on the tile above the blank, or below it in row 1.
+    {"Click",
+     [](GameWindowTest &game) {
+         const int row = game.window.Model().BlankRow();
+         GameWindowTest::Click(game.Neighbour());
+         return row == 1 ? 2 : row - 1;
+     }},
+    // The arrow that has a tile beside the blank: Up unless the blank is in
+    // the bottom row.
+    {"Key",
+     [](GameWindowTest &game) {
+         const int row = game.window.Model().BlankRow();
+         const bool bottom = row == 4;
+         QTest::keyClick(game.window.windowHandle(), bottom ? Qt::Key_Down : Qt::Key_Up);
+         return bottom ? row - 1 : row + 1;
+     }},
+};
+
+class MoveDuringAShuffleTest : public PlayTest, public ::testing::WithParamInterface<MoveInput> {};
+
+TEST_P(MoveDuringAShuffleTest, MovesATileAndTheShuffleStillEndsAtZero)
+{
+    bool givenMidShuffle = false;
+    int blankExpected = 0;
+    int blankAfter = 0;
+    int countAfter = -1;
     QTimer::singleShot(0, &window, [&] {
-        clickedMidShuffle = window.Model().IsShuffling();
-        Click(Neighbour());
-        countAfterClick = window.Model().MoveCount();
+        givenMidShuffle = window.Model().IsShuffling();
+        blankExpected = GetParam().give(*this);
+        blankAfter = window.Model().BlankRow();
+        countAfter = window.Model().MoveCount();
     });
-    QTest::keyClick(&window, Qt::Key_F2);
-    EXPECT_TRUE(clickedMidShuffle);
-    EXPECT_EQ(countAfterClick, 1);
+    QTest::keyClick(window.windowHandle(), Qt::Key_F2);
+    EXPECT_TRUE(givenMidShuffle);
+    EXPECT_EQ(blankAfter, blankExpected);
+    EXPECT_EQ(countAfter, 1);
     EXPECT_EQ(window.Model().MoveCount(), 0);
     EXPECT_EQ(Status(), CountText(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(ClickAndKey, MoveDuringAShuffleTest, ::testing::ValuesIn(kMoveInputs),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PlayTest, HelpOrAboutDuringAShuffleRunsItsBoxAndTheShuffleResumesAfterwards)
 {
