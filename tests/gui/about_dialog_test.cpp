@@ -26,6 +26,20 @@ protected:
     {
         return dialog.findChild<QLabel *>(QString::fromLatin1(name));
     }
+    // Builds the dialog into `shown`, shows it and returns its link; null,
+    // with a failure, when it is never exposed.
+    QLabel *ShownLink()
+    {
+        shown = Build();
+        shown->show();
+        if (!QTest::qWaitForWindowExposed(shown.get())) {
+            ADD_FAILURE() << "the About dialog was not exposed";
+            return nullptr;
+        }
+        return Label(*shown, "La_URL");
+    }
+
+    std::unique_ptr<QDialog> shown;
 };
 
 struct Control {
@@ -145,10 +159,8 @@ TEST_F(AboutDialogTest, CopyrightYearIsNeverBelowTheFirstYear)
 TEST_F(AboutDialogTest, ClickingTheLinkOpensItsCurrentCaptionAndKeepsTheDialogOpen)
 {
     UrlRecorder browser;
-    auto dialog = Build();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    QLabel *link = Label(*dialog, "La_URL");
+    QLabel *link = ShownLink();
+    ASSERT_NE(link, nullptr);
 
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
@@ -159,16 +171,14 @@ TEST_F(AboutDialogTest, ClickingTheLinkOpensItsCurrentCaptionAndKeepsTheDialogOp
     EXPECT_EQ(browser.opened[0], QUrl(QString::fromLatin1(AboutInfo::kHomePage)));
     EXPECT_EQ(browser.opened[1], QUrl(QString::fromLatin1(AboutInfo::kHomePage)));
     EXPECT_EQ(browser.opened[2], QUrl(QStringLiteral("https://jinde.example/")));
-    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(shown->isVisible());
 }
 
 TEST_F(AboutDialogTest, APressReleasedOffTheLinkOrAnotherButtonOpensNothing)
 {
     UrlRecorder browser;
-    auto dialog = Build();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    QLabel *link = Label(*dialog, "La_URL");
+    QLabel *link = ShownLink();
+    ASSERT_NE(link, nullptr);
 
     // Pressed on the link, dragged off it and let go: no click.
     QTest::mousePress(link, Qt::LeftButton, {}, link->rect().center());
@@ -186,23 +196,19 @@ TEST_F(AboutDialogTest, ALinkNoHandlerCanOpenChangesNothing)
 {
     UrlRecorder nothingForHttps(QStringLiteral("mailto"));  // keeps a real browser from starting
     QDesktopServices::setUrlHandler(QStringLiteral("https"), nullptr, nullptr);
-    auto dialog = Build();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    QLabel *link = Label(*dialog, "La_URL");
+    QLabel *link = ShownLink();
+    ASSERT_NE(link, nullptr);
     EXPECT_FALSE(AboutInfo::OpenLink(link->text()));
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
-    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(AboutDialogTest, HoveringTheLinkHidesItsUnderlineUntilThePointerLeaves)
 {
-    auto dialog = Build();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    QLabel *link = Label(*dialog, "La_URL");
-    QWindow *handle = dialog->windowHandle();
+    QLabel *link = ShownLink();
+    ASSERT_NE(link, nullptr);
+    QWindow *handle = shown->windowHandle();
     const QColor colour = link->palette().color(QPalette::WindowText);
 
     // The pointer enters the dialog away from the link first: offscreen, the
@@ -219,7 +225,7 @@ TEST_F(AboutDialogTest, HoveringTheLinkHidesItsUnderlineUntilThePointerLeaves)
     // A fresh dialog starts underlined whatever the last one did.
     QTest::mouseMove(handle, link->geometry().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !link->font().underline(); }, 2000));
-    dialog.reset();
+    shown.reset();
     EXPECT_TRUE(Label(*Build(), "La_URL")->font().underline());
 }
 
