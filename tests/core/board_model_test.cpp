@@ -10,24 +10,24 @@ namespace {
 TEST(BoardModel, FillingGivesTheSolvedHomeBoardAndWritesNoText)
 {
     FakeBoard board;
-    EXPECT_EQ(board.Read(), kHome);
+    EXPECT_EQ(LayoutOf(board.model), kHome);
     EXPECT_TRUE(board.model.IsSolved());
     EXPECT_EQ(board.model.BlankRow(), 4);
     EXPECT_EQ(board.model.BlankCol(), 4);
     EXPECT_EQ(board.model.MoveCount(), 0);
     EXPECT_EQ(board.view.statusWrites, 0);
-    EXPECT_TRUE(InvariantsHold(board));
+    EXPECT_TRUE(InvariantsHold(board.model));
 }
 
 TEST(BoardModel, MovingTheBlankToItsOwnCellChangesNothing)
 {
     FakeBoard board({1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
-    const Layout before = board.Read();
+    const Layout before = LayoutOf(board.model);
     board.model.MoveBlankTo(2, 2);
-    EXPECT_EQ(board.Read(), before);
+    EXPECT_EQ(LayoutOf(board.model), before);
     EXPECT_EQ(board.model.BlankRow(), 2);
     EXPECT_EQ(board.model.BlankCol(), 2);
-    EXPECT_TRUE(InvariantsHold(board));
+    EXPECT_TRUE(InvariantsHold(board.model));
 }
 
 TEST(BoardModel, ExchangeWithANeighbourSwapsPositionsThenEntries)
@@ -39,12 +39,12 @@ TEST(BoardModel, ExchangeWithANeighbourSwapsPositionsThenEntries)
         SCOPED_TRACE(::testing::Message() << "[" << c.row << "," << c.col << "]");
         FakeBoard board({1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});  // blank [2, 2]
         const int neighbour = board.model.Board(c.row, c.col)->Tag();
-        Layout expected = board.Read();
+        Layout expected = LayoutOf(board.model);
         std::swap(expected[5], expected[static_cast<std::size_t>((c.row - 1) * 4 + c.col - 1)]);
 
         board.model.MoveBlankTo(c.row, c.col);
 
-        EXPECT_EQ(board.Read(), expected);  // the fourteen others stay put
+        EXPECT_EQ(LayoutOf(board.model), expected);  // the fourteen others stay put
         EXPECT_EQ(board.model.BlankRow(), c.row);
         EXPECT_EQ(board.model.BlankCol(), c.col);
         // The blank takes the neighbour's position, left then top; the
@@ -57,7 +57,7 @@ TEST(BoardModel, ExchangeWithANeighbourSwapsPositionsThenEntries)
                                            {other, 'T', CellTop(2)}}));
         EXPECT_EQ(board.model.MoveCount(), 0);
         EXPECT_EQ(board.view.statusWrites, 0);
-        EXPECT_TRUE(InvariantsHold(board));
+        EXPECT_TRUE(InvariantsHold(board.model));
     }
 }
 
@@ -71,7 +71,7 @@ TEST(BoardModel, ACellOffTheBoardIsIgnored)
         SCOPED_TRACE(::testing::Message() << "[" << c.row << "," << c.col << "]");
         FakeBoard board;
         board.model.MoveBlankTo(c.row, c.col);
-        EXPECT_EQ(board.Read(), kHome);
+        EXPECT_EQ(LayoutOf(board.model), kHome);
         EXPECT_EQ(board.model.BlankRow(), 4);
         EXPECT_EQ(board.model.BlankCol(), 4);
         EXPECT_TRUE(board.setterLog.empty());
@@ -92,7 +92,7 @@ TEST(BoardModel, ManyRandomNeighbourExchangesKeepEveryInvariant)
         if (row < 1 || row > 4 || col < 1 || col > 4)
             continue;
         board.model.MoveBlankTo(row, col);
-        ASSERT_TRUE(InvariantsHold(board)) << "step " << i;
+        ASSERT_TRUE(InvariantsHold(board.model)) << "step " << i;
     }
 }
 

@@ -54,7 +54,7 @@ TEST(NewGame, MatchesThePinnedShuffleForSeedOne)
         board.model.NewGame();
 
         EXPECT_EQ(board.view.pumps, g.passes);
-        EXPECT_EQ(board.Read(), g.board);
+        EXPECT_EQ(LayoutOf(board.model), g.board);
         EXPECT_EQ(board.model.BlankRow(), g.blankRow);
         EXPECT_EQ(board.model.BlankCol(), g.blankCol);
         EXPECT_EQ(BlankExchanges(board), kShuffleSteps);
@@ -67,7 +67,7 @@ TEST(NewGame, MatchesThePinnedShuffleForSeedOne)
                       (std::vector<std::pair<int, int>>{
                           {4, 4}, {3, 4}, {3, 3}, {3, 4}, {3, 3}, {4, 3}, {4, 3}}));
         }
-        EXPECT_TRUE(InvariantsHold(board));
+        EXPECT_TRUE(InvariantsHold(board.model));
     }
 }
 
@@ -117,7 +117,7 @@ TEST(NewGame, EachTickGivesTheBoardTheTwisterDrawsForThatWholeTick)
         if (blankPath[blankPath.size() - 1] == blankPath[blankPath.size() - 2])
             blankPath.pop_back();
 
-        EXPECT_EQ(board.Read(), expected.board);
+        EXPECT_EQ(LayoutOf(board.model), expected.board);
         EXPECT_EQ(board.model.BlankRow(), expected.blankRow);
         EXPECT_EQ(board.model.BlankCol(), expected.blankCol);
         EXPECT_EQ(board.view.pumps, expected.passes);
@@ -127,7 +127,7 @@ TEST(NewGame, EachTickGivesTheBoardTheTwisterDrawsForThatWholeTick)
         // ends on the corner's parity.
         EXPECT_EQ(BlankExchanges(board), kShuffleSteps);
         EXPECT_EQ((board.model.BlankRow() + board.model.BlankCol()) % 2, 0);
-        EXPECT_TRUE(InvariantsHold(board));
+        EXPECT_TRUE(InvariantsHold(board.model));
         EXPECT_TRUE(board.view.infos.empty());
     }
 }
@@ -137,7 +137,7 @@ TEST(NewGame, FromAnOddBlankCellTheParityStaysOdd)
     FakeBoard odd({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 15});
     odd.view.tick = 0xC0FFEEu;
     odd.model.NewGame();
-    EXPECT_EQ(odd.Read(),
+    EXPECT_EQ(LayoutOf(odd.model),
               ModelShuffle(0xC0FFEEu, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 15}, 4, 3)
                   .board);
     EXPECT_EQ(BlankExchanges(odd), kShuffleSteps);
@@ -152,8 +152,8 @@ TEST(NewGame, EqualTicksGiveEqualBoards)
     first.model.NewGame();
     second.model.NewGame();
     other.model.NewGame();
-    EXPECT_EQ(first.Read(), second.Read());
-    EXPECT_NE(first.Read(), other.Read());
+    EXPECT_EQ(LayoutOf(first.model), LayoutOf(second.model));
+    EXPECT_NE(LayoutOf(first.model), LayoutOf(other.model));
 }
 
 TEST(NewGame, ResetsTheCounterAndTextAlsoAfterASolvedBoard)
@@ -189,7 +189,7 @@ TEST(NewGame, AClickDuringTheShuffleMovesTilesAndTheShuffleGoesOnFromThere)
     EXPECT_EQ(BlankExchanges(board), kShuffleSteps + 1);
     EXPECT_EQ(board.model.MoveCount(), 0);
     EXPECT_EQ(board.view.statusText, MoveCountText(0));
-    EXPECT_TRUE(InvariantsHold(board));
+    EXPECT_TRUE(InvariantsHold(board.model));
 }
 
 TEST(NewGame, RequestsDuringAShuffleRunOneMoreShuffleInsteadOfNesting)

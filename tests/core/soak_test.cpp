@@ -28,7 +28,7 @@ TEST(Soak, AMillionRandomClicksKeepTheBoardSoundAndTheCountExact)
             ASSERT_NE(std::make_pair(board.model.BlankRow(), board.model.BlankCol()),
                       std::make_pair(blankRow, blankCol));
         }
-        ASSERT_TRUE(InvariantsHold(board)) << "click " << i;
+        ASSERT_TRUE(InvariantsHold(board.model)) << "click " << i;
     }
     EXPECT_EQ(board.view.statusText, MoveCountText(moves));
 }

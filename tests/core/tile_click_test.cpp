@@ -69,7 +69,7 @@ TEST_P(SlideTest, SlidesTowardTheBlankAndCountsOneMove)
 
     board.Click(c.clicked);
 
-    EXPECT_EQ(board.Read(), c.after);
+    EXPECT_EQ(LayoutOf(board.model), c.after);
     EXPECT_EQ(board.model.BlankRow(), c.blankRow);
     EXPECT_EQ(board.model.BlankCol(), c.blankCol);
     EXPECT_EQ(board.model.Board(c.clickedRow, c.clickedCol)->Tag(), c.clicked);
@@ -77,7 +77,7 @@ TEST_P(SlideTest, SlidesTowardTheBlankAndCountsOneMove)
     EXPECT_EQ(board.view.statusText, MoveCountText(1));
     EXPECT_EQ(board.view.statusWrites, 1);
     EXPECT_TRUE(board.view.infos.empty());
-    EXPECT_TRUE(InvariantsHold(board));
+    EXPECT_TRUE(InvariantsHold(board.model));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDirectionAndDistance, SlideTest, ::testing::ValuesIn(kSlides),
@@ -90,7 +90,7 @@ TEST(TileClick, OffTheBlanksLinesOrOnTheBlankChangesNothing)
         SCOPED_TRACE(clicked);
         FakeBoard board(start);
         board.Click(clicked);
-        EXPECT_EQ(board.Read(), start);
+        EXPECT_EQ(LayoutOf(board.model), start);
         EXPECT_EQ(board.model.MoveCount(), 0);
         EXPECT_EQ(board.view.statusWrites, 0);
         EXPECT_TRUE(board.setterLog.empty());
@@ -102,7 +102,7 @@ TEST(TileClick, TheCompletingClickAnnouncesTheFinishOnce)
 {
     FakeBoard board({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 13, 14, 15});  // blank [4, 1]
     board.Click(15);
-    EXPECT_EQ(board.Read(), kHome);
+    EXPECT_EQ(LayoutOf(board.model), kHome);
     EXPECT_EQ(board.model.MoveCount(), 1);
     EXPECT_EQ(board.view.statusText, MoveCountText(1));
     EXPECT_EQ(board.view.infos, std::vector<std::string>{kFinishedText});
@@ -116,12 +116,12 @@ TEST(TileClick, OnASolvedBoardOnlyTilesInRowAndColumnFourSlide)
         board.Click(clicked);
         const bool inLineWithBlank = clicked >= 13 || clicked % 4 == 0;
         if (clicked != 0 && inLineWithBlank) {
-            EXPECT_NE(board.Read(), kHome);
+            EXPECT_NE(LayoutOf(board.model), kHome);
             EXPECT_EQ(board.model.MoveCount(), 1);
             EXPECT_TRUE(board.view.infos.empty());
         } else {
             // Nothing moves, and the finished board is announced again.
-            EXPECT_EQ(board.Read(), kHome);
+            EXPECT_EQ(LayoutOf(board.model), kHome);
             EXPECT_EQ(board.model.MoveCount(), 0);
             EXPECT_EQ(board.view.infos, std::vector<std::string>{kFinishedText});
         }
@@ -136,7 +136,8 @@ TEST(TileClick, ThreeSlidesOfThreeOneAndTwoTilesCountThreeMoves)
     board.ClickCell(3, 3);  // two tiles up
     EXPECT_EQ(board.model.MoveCount(), 3);
     EXPECT_EQ(board.view.statusText, MoveCountText(3));
-    EXPECT_EQ(board.Read(), (Layout{1, 2, 7, 3, 5, 6, 11, 4, 9, 10, 0, 8, 13, 14, 15, 12}));
+    EXPECT_EQ(LayoutOf(board.model),
+              (Layout{1, 2, 7, 3, 5, 6, 11, 4, 9, 10, 0, 8, 13, 14, 15, 12}));
 }
 
 TEST(TileClick, RandomClicksKeepTheBoardSoundAndCountExactlyTheMovesThatHappened)
@@ -145,12 +146,12 @@ TEST(TileClick, RandomClicksKeepTheBoardSoundAndCountExactlyTheMovesThatHappened
     std::mt19937 engine(20241215);
     std::uniform_int_distribution<int> anyTile(0, 15);
     for (int i = 0; i < 20000; ++i) {
-        const Layout before = board.Read();
+        const Layout before = LayoutOf(board.model);
         const int countBefore = board.model.MoveCount();
         board.Click(anyTile(engine));
-        const bool moved = board.Read() != before;
+        const bool moved = LayoutOf(board.model) != before;
         ASSERT_EQ(board.model.MoveCount(), countBefore + (moved ? 1 : 0)) << "click " << i;
-        ASSERT_TRUE(InvariantsHold(board)) << "click " << i;
+        ASSERT_TRUE(InvariantsHold(board.model)) << "click " << i;
         if (moved) {
             ASSERT_EQ(board.view.statusText, MoveCountText(board.model.MoveCount()));
         }

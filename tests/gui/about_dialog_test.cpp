@@ -1,8 +1,7 @@
 // The About dialog, built in code: its controls, the ways to close it, the
 // year, the link, and opening it from the main window.
 #include "AboutInfo.h"
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 #include "UrlRecorder.h"
 
 #include <QDialog>
@@ -27,6 +26,20 @@ protected:
     {
         return dialog.findChild<QLabel *>(QString::fromLatin1(name));
     }
+    // Builds the dialog into `shown`, shows it and returns its link; null,
+    // with a failure, when it is never exposed.
+    QLabel *ShownLink()
+    {
+        shown = Build();
+        shown->show();
+        if (!QTest::qWaitForWindowExposed(shown.get())) {
+            ADD_FAILURE() << "the About dialog was not exposed";
+            return nullptr;
+        }
+        return Label(*shown, "La_URL");
+    }
+
+    std::unique_ptr<QDialog> shown;
 };
 
 struct Control {
@@ -146,10 +159,8 @@ TEST_F(AboutDialogTest, CopyrightYearIsNeverBelowTheFirstYear)
 TEST_F(AboutDialogTest, ClickingTheLinkOpensItsCurrentCaptionAndKeepsTheDialogOpen)
 {
     UrlRecorder browser;
-    auto dialog = Build();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    QLabel *link = Label(*dialog, "La_URL");
+    QLabel *link = ShownLink();
+    ASSERT_NE(link, nullptr);
 
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
@@ -160,16 +171,14 @@ TEST_F(AboutDialogTest, ClickingTheLinkOpensItsCurrentCaptionAndKeepsTheDialogOp
     EXPECT_EQ(browser.opened[0], QUrl(QString::fromLatin1(AboutInfo::kHomePage)));
     EXPECT_EQ(browser.opened[1], QUrl(QString::fromLatin1(AboutInfo::kHomePage)));
     EXPECT_EQ(browser.opened[2], QUrl(QStringLiteral("https://jinde.example/")));
-    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(shown->isVisible());
 }
 
 TEST_F(AboutDialogTest, APressReleasedOffTheLinkOrAnotherButtonOpensNothing)
 {
     UrlRecorder browser;
-    auto dialog = Build();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    QLabel *link = Label(*dialog, "La_URL");
+    QLabel *link = ShownLink();
+    ASSERT_NE(link, nullptr);
 
     // Pressed on the link, dragged off it and let go: no click.
     QTest::mousePress(link, Qt::LeftButton, {}, link->rect().center());
@@ -187,23 +196,19 @@ TEST_F(AboutDialogTest, ALinkNoHandlerCanOpenChangesNothing)
 {
     UrlRecorder nothingForHttps(QStringLiteral("mailto"));  // keeps a real browser from starting
     QDesktopServices::setUrlHandler(QStringLiteral("https"), nullptr, nullptr);
-    auto dialog = Build();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    QLabel *link = Label(*dialog, "La_URL");
+    QLabel *link = ShownLink();
+    ASSERT_NE(link, nullptr);
     EXPECT_FALSE(AboutInfo::OpenLink(link->text()));
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
-    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(AboutDialogTest, HoveringTheLinkHidesItsUnderlineUntilThePointerLeaves)
 {
-    auto dialog = Build();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    QLabel *link = Label(*dialog, "La_URL");
-    QWindow *handle = dialog->windowHandle();
+    QLabel *link = ShownLink();
+    ASSERT_NE(link, nullptr);
+    QWindow *handle = shown->windowHandle();
     const QColor colour = link->palette().color(QPalette::WindowText);
 
     // The pointer enters the dialog away from the link first: offscreen, the
@@ -220,7 +225,7 @@ TEST_F(AboutDialogTest, HoveringTheLinkHidesItsUnderlineUntilThePointerLeaves)
     // A fresh dialog starts underlined whatever the last one did.
     QTest::mouseMove(handle, link->geometry().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !link->font().underline(); }, 2000));
-    dialog.reset();
+    shown.reset();
     EXPECT_TRUE(Label(*Build(), "La_URL")->font().underline());
 }
 
@@ -281,12 +286,11 @@ int LocalYearNow()
     return parts.tm_year + 1900;
 }
 
-TEST_F(AboutDialogTest, OProgramuInTheMainWindowShowsTheProgramsOwnVersionAndThisYear)
+using AboutFromTheWindowTest = GameWindowTest;
+
+TEST_F(AboutFromTheWindowTest, OProgramuShowsTheProgramsOwnVersionAndThisYear)
 {
     const int yearBefore = LocalYearNow();
-    THlavni window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QString version, title, licence, copyright;
     QWidget *parent = nullptr;
     WhenModalShown([&](QWidget *modal) {
@@ -297,8 +301,7 @@ TEST_F(AboutDialogTest, OProgramuInTheMainWindowShowsTheProgramsOwnVersionAndThi
         parent = modal->parentWidget();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    ClickMenuItem(window.menuBar(), window.findChild<QMenu *>("HMenu_Napoveda"),
-                  window.findChild<QAction *>("HMenu_Oprogramu"));
+    Choose("HMenu_Napoveda", "HMenu_Oprogramu");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !version.isEmpty(); }, 5000));
     EXPECT_EQ(version, QStringLiteral("2024.4.1.0"));
     EXPECT_EQ(title, QString::fromUtf8("Kostičkovna"));

@@ -1,14 +1,12 @@
 // What a screen reader learns: each tile's name and cell, the move counter,
 // and the About dialog's link.
 #include "AboutInfo.h"
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 #include "UrlRecorder.h"
 
 #include <QAccessible>
 #include <QDialog>
 #include <QLabel>
-#include <QStatusBar>
 
 namespace kostickovna::testing {
 namespace {
@@ -20,32 +18,21 @@ QAccessibleInterface *Accessible(QObject *object)
     return iface;
 }
 
-class AccessibilityTest : public WidgetTest {
+class AccessibilityTest : public GameWindowTest {
 protected:
-    void SetUp() override
-    {
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    TTileImage *Tile(int tag) const
-    {
-        return window.findChild<TTileImage *>(QStringLiteral("Image%1").arg(tag));
-    }
+    AccessibilityTest() : GameWindowTest(Start::Active) {}
 
     // Every tile tells the cell the board model has it in.
     void ExpectDescriptionsFollowTheBoard() const
     {
         for (int row = 1; row <= 4; ++row)
             for (int col = 1; col <= 4; ++col) {
-                TTileImage *tile = Tile(window.Model().Board(row, col)->Tag());
+                TTileImage *tile = At(row, col);
                 EXPECT_EQ(Accessible(tile)->text(QAccessible::Description),
                           QStringLiteral("Řádek %1, sloupec %2").arg(row).arg(col))
                     << tile->Name();
             }
     }
-
-    THlavni window;
 };
 
 TEST_F(AccessibilityTest, TilesAreNamedButtonsThatTellTheirCell)
@@ -63,10 +50,7 @@ TEST_F(AccessibilityTest, TilesAreNamedButtonsThatTellTheirCell)
 
 TEST_F(AccessibilityTest, CellsFollowTheTilesAfterClicksAndANewGame)
 {
-    const int row = window.Model().BlankRow();
-    TTileImage *neighbour =
-        Tile(window.Model().Board(row == 1 ? 2 : row - 1, window.Model().BlankCol())->Tag());
-    QTest::mouseClick(neighbour, Qt::LeftButton, {}, QPoint(40, 40));
+    Click(Neighbour());
     ASSERT_EQ(window.Model().MoveCount(), 1);
     ExpectDescriptionsFollowTheBoard();
 
@@ -76,10 +60,7 @@ TEST_F(AccessibilityTest, CellsFollowTheTilesAfterClicksAndANewGame)
 
 TEST_F(AccessibilityTest, PressingATileThroughItsActionPlaysIt)
 {
-    const int row = window.Model().BlankRow();
-    TTileImage *neighbour =
-        Tile(window.Model().Board(row == 1 ? 2 : row - 1, window.Model().BlankCol())->Tag());
-    QAccessibleActionInterface *action = Accessible(neighbour)->actionInterface();
+    QAccessibleActionInterface *action = Accessible(Neighbour())->actionInterface();
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
     action->doAction(QAccessibleActionInterface::pressAction());
@@ -92,13 +73,10 @@ TEST_F(AccessibilityTest, PressingATileThroughItsActionPlaysIt)
 TEST_F(AccessibilityTest, TheStatusBarReadsTheCurrentMoveCount)
 {
     QStatusBar *bar = window.statusBar();
-    EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), QString::fromUtf8("Počet tahů : 0   "));
+    EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), CountText(0));
 
-    const int row = window.Model().BlankRow();
-    QTest::mouseClick(
-        Tile(window.Model().Board(row == 1 ? 2 : row - 1, window.Model().BlankCol())->Tag()),
-        Qt::LeftButton, {}, QPoint(40, 40));
-    EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), QString::fromUtf8("Počet tahů : 1   "));
+    Click(Neighbour());
+    EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), CountText(1));
 }
 
 TEST_F(AccessibilityTest, TheAboutLinkIsALinkThatOpensWhenPressed)

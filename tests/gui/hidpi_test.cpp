@@ -1,11 +1,9 @@
 // The window on a screen that scales by two (this suite's main sets it), and
 // by the fractions laptops commonly use: the same logical layout, drawn with
 // the 2× pictures rather than enlarged 1×.
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 
 #include <QProcess>
-#include <QStatusBar>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +11,7 @@
 namespace kostickovna::testing {
 namespace {
 
-using HiDpiTest = WidgetTest;
+using HiDpiTest = GameWindowTest;
 
 QImage Rgb(const QImage &image)
 {
@@ -53,9 +51,6 @@ double Sharpness(const QImage &image)
 
 TEST_F(HiDpiTest, TheBoardIsDrawnFromTheTwiceSizedPictures)
 {
-    THlavni window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const qreal scale = window.devicePixelRatio();
     ASSERT_EQ(scale, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
 
@@ -67,8 +62,7 @@ TEST_F(HiDpiTest, TheBoardIsDrawnFromTheTwiceSizedPictures)
     const int side = static_cast<int>(std::lround(TTileImage::kPicture * scale));
     for (int tag : {1, 7, 15, 16}) {
         SCOPED_TRACE(tag);
-        auto *tile = window.findChild<TTileImage *>(QStringLiteral("Image%1").arg(tag));
-        const QImage grabbed = Rgb(tile->grab().toImage()).copy(0, 0, side, side);
+        const QImage grabbed = Rgb(Tile(tag)->grab().toImage()).copy(0, 0, side, side);
         const QString name =
             tag == 16 ? QStringLiteral("blank") : QStringLiteral("tile%1").arg(tag);
         const QImage twice = Rgb(QImage(QStringLiteral(":/%1@2x.png").arg(name)));

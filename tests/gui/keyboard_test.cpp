@@ -2,36 +2,19 @@
 // each key is a click on the tile beside the blank, the board keeps the
 // focus, and keys go to a box while one is open.
 #include "BoardPanel.h"
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 
-#include <QStatusBar>
 #include <QWindow>
 
-#include <array>
 #include <ostream>
 
 namespace kostickovna::testing {
 namespace {
 
-class KeyboardTest : public WidgetTest {
+class KeyboardTest : public GameWindowTest {
 protected:
-    void SetUp() override
-    {
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
+    KeyboardTest() : GameWindowTest(Start::Active) {}
 
-    TTileImage *At(int row, int col) const
-    {
-        return window.findChild<TTileImage *>(
-            QStringLiteral("Image%1").arg(window.Model().Board(row, col)->Tag()));
-    }
-    void Click(int row, int col) const
-    {
-        QTest::mouseClick(At(row, col), Qt::LeftButton, {}, QPoint(40, 40));
-    }
     // Moves the blank to [row, col] with at most two mouse clicks.
     void PutBlankAt(int row, int col) const
     {
@@ -47,20 +30,7 @@ protected:
     static void Press(QWindow *target, Qt::Key key) { QTest::keyClick(target, key); }
     void Press(Qt::Key key) const { Press(window.windowHandle(), key); }
 
-    std::array<int, 16> Board() const
-    {
-        std::array<int, 16> out{};
-        for (int row = 1; row <= 4; ++row)
-            for (int col = 1; col <= 4; ++col)
-                out[static_cast<std::size_t>((row - 1) * 4 + col - 1)] =
-                    window.Model().Board(row, col)->Tag();
-        return out;
-    }
-    QString Status() const { return window.statusBar()->currentMessage(); }
-    static QString CountText(int n) { return QString::fromUtf8("Počet tahů : %1   ").arg(n); }
     QWidget *BoardPanel() const { return window.findChild<TBoardPanel *>(); }
-
-    THlavni window;
 };
 
 struct KeyCase {
@@ -100,7 +70,7 @@ TEST_P(ArrowKeyTest, SlidesTheTileBesideTheBlankAsAClickDoesOrNothingAtTheEdge)
 {
     const KeyCase &c = GetParam();
     PutBlankAt(c.blankRow, c.blankCol);
-    const std::array<int, 16> before = Board();
+    const Layout before = Board();
     const int count = window.Model().MoveCount();
     const QString status = Status();
     const int tag = c.fromRow ? window.Model().Board(c.fromRow, c.fromCol)->Tag() : 0;
@@ -137,8 +107,7 @@ TEST_F(KeyboardTest, TheBoardHoldsTheFocusAndTabKeepsIt)
     Press(Qt::Key_F1);
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
     // This platform has no window manager to hand the activation back.
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(Activate());
     EXPECT_EQ(QApplication::focusWidget(), BoardPanel());
     PutBlankAt(2, 2);
     Press(Qt::Key_Left);
@@ -158,7 +127,7 @@ TEST_F(KeyboardTest, KeysWhileABoxIsOpenGoToTheBox)
     PutBlankAt(2, 2);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::array<int, 16> before = Board();
+        const Layout before = Board();
         const int count = window.Model().MoveCount();
         bool boxStayedOpen = false;
         WhenModalShown([&](QWidget *box) {
@@ -171,33 +140,8 @@ TEST_F(KeyboardTest, KeysWhileABoxIsOpenGoToTheBox)
         EXPECT_TRUE(boxStayedOpen);
         EXPECT_EQ(Board(), before);
         EXPECT_EQ(window.Model().MoveCount(), count);
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(Activate());
     }
-}
-
-TEST_F(KeyboardTest, AKeyDuringAShuffleMovesATileAndTheShuffleStillEndsAtZero)
-{
-    bool pressedMidShuffle = false;
-    int countAfterKey = -1;
-    int blankExpected = 0;
-    int blankAfter = 0;
-    QTimer::singleShot(0, &window, [&] {
-        pressedMidShuffle = window.Model().IsShuffling();
-        // The key that has a tile beside the blank: Up unless the blank is
-        // in the bottom row.
-        const bool bottom = window.Model().BlankRow() == 4;
-        blankExpected = window.Model().BlankRow() + (bottom ? -1 : 1);
-        Press(bottom ? Qt::Key_Down : Qt::Key_Up);
-        blankAfter = window.Model().BlankRow();
-        countAfterKey = window.Model().MoveCount();
-    });
-    Press(Qt::Key_F2);
-    EXPECT_TRUE(pressedMidShuffle);
-    EXPECT_EQ(blankAfter, blankExpected);
-    EXPECT_EQ(countAfterKey, 1);
-    EXPECT_EQ(window.Model().MoveCount(), 0);
-    EXPECT_EQ(Status(), CountText(0));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The main window through its real widgets: frame and geometry, the board,
 // the menu, help, quitting and the status text.
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -22,31 +21,7 @@ const QString kHelp = QString::fromUtf8(
     "která bezprostředně sousedí s prázdným polem ve vodorovném nebo svislém směru, tzn. může "
     "se na ně přesunout.");
 
-class MainWindowTest : public WidgetTest {
-protected:
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    template <typename T> T *Find(const char *name) const
-    {
-        T *found = window.findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    TTileImage *Tile(int k) const
-    {
-        return Find<TTileImage>(QStringLiteral("Image%1").arg(k).toLatin1());
-    }
-    QMenuBar *Bar() const { return window.menuBar(); }
-    QString Status() const { return window.statusBar()->currentMessage(); }
-    // The tile a cell of the board holds.
-    TTileImage *At(int row, int col) const { return Tile(window.Model().Board(row, col)->Tag()); }
-
-    THlavni window;
-};
+using MainWindowTest = GameWindowTest;
 
 TEST_F(MainWindowTest, FrameOffersMinimiseAndCloseButNeitherMaximiseNorResize)
 {
@@ -176,7 +151,7 @@ TEST_F(MainWindowTest, PanelAndTilesSitOnTheEightyPixelGrid)
         for (int col = 1; col <= 4; ++col)
             EXPECT_EQ(At(row, col)->pos(), QPoint(80 * (col - 1), 80 * (row - 1)));
     EXPECT_EQ(window.Model().MoveCount(), 0);
-    EXPECT_EQ(Status(), QString::fromUtf8("Počet tahů : 0   "));
+    EXPECT_EQ(Status(), CountText(0));
 }
 
 TEST_F(MainWindowTest, HomeOrderShowsOneSeamlessBoardUnderTheStatusBar)
@@ -292,7 +267,6 @@ TEST_F(MainWindowTest, MenuTreeHasItsItemsCaptionsShortcutsAndIcons)
 
 TEST_F(MainWindowTest, HelpFromTheMenuAndFromF1ShowsTheSameBox)
 {
-    QAction *help = Find<QAction>("HMenu_Nanvod");
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "F1" : "menu");
         QString text, title;
@@ -310,11 +284,10 @@ TEST_F(MainWindowTest, HelpFromTheMenuAndFromF1ShowsTheSameBox)
             QTest::keyClick(box, Qt::Key_Return);
         });
         if (byKey) {
-            window.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(Activate());
             QTest::keyClick(&window, Qt::Key_F1);
         } else {
-            ClickMenuItem(Bar(), Find<QMenu>("HMenu_Napoveda"), help);
+            Choose("HMenu_Napoveda", "HMenu_Nanvod");
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 5000));
         EXPECT_EQ(text, kHelp);
@@ -348,14 +321,14 @@ TEST_F(MainWindowTest, HelpBoxSitsOverTheGameWindowWhileAnotherWindowIsActive)
 }
 
 // "Konec" and the close button end the event loop alike, without a question.
-class QuitTest : public MainWindowTest, public ::testing::WithParamInterface<const char *> {};
+class QuitTest : public GameWindowTest, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(QuitTest, EndsTheEventLoopWithoutAQuestion)
 {
     const bool byMenu = GetParam() == std::string("Konec");
     QTimer::singleShot(0, &window, [this, byMenu] {
         if (byMenu)
-            ClickMenuItem(Bar(), Find<QMenu>("HMenu_Hra"), Find<QAction>("HMenu_Konec"));
+            Choose("HMenu_Hra", "HMenu_Konec");
         else
             window.windowHandle()->close();
     });
@@ -398,9 +371,9 @@ TEST_F(MainWindowTest, HoveringTheMenuLeavesTheMoveCountText)
 
 TEST_F(MainWindowTest, TheCountStaysInTheStatusBarWhenItsTimersRunOut)
 {
-    ASSERT_EQ(Status(), QString::fromUtf8("Počet tahů : 0   "));
+    ASSERT_EQ(Status(), CountText(0));
     ExpireTimersNow(&window);
-    EXPECT_EQ(Status(), QString::fromUtf8("Počet tahů : 0   "));
+    EXPECT_EQ(Status(), CountText(0));
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 // A tile pressed through accessibility while a modal box or dialog blocks the
 // window does nothing, as a mouse click on it does nothing; once the box is
 // closed the same press plays the move.
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 
 #include <QAccessible>
 #include <QDialog>
 #include <QMessageBox>
 
-#include <array>
 #include <cctype>
 #include <functional>
 #include <string>
@@ -16,15 +14,13 @@
 namespace kostickovna::testing {
 namespace {
 
-// The tags of the board, row by row, to compare whole positions.
-std::array<int, kTileCount> Position(const BoardModel &model)
+// Presses a tile through its accessible action, as a screen reader does.
+void PressAccessibly(TTileImage *tile)
 {
-    std::array<int, kTileCount> tags{};
-    for (int row = 1; row <= kBoardSize; ++row)
-        for (int col = 1; col <= kBoardSize; ++col)
-            tags[static_cast<std::size_t>((row - 1) * kBoardSize + col - 1)] =
-                model.Board(row, col)->Tag();
-    return tags;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(tile);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
 struct Blocker {
@@ -38,45 +34,22 @@ void PrintTo(const Blocker &blocker, std::ostream *os)
     *os << blocker.what;
 }
 
-class ModalPressTest : public WidgetTest, public ::testing::WithParamInterface<Blocker> {
+class ModalPressTest : public GameWindowTest, public ::testing::WithParamInterface<Blocker> {
 protected:
-    void SetUp() override
-    {
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    // A tile beside the blank, so a press on it would move it.
-    TTileImage *Neighbour() const
-    {
-        const int row = window.Model().BlankRow();
-        const int tag =
-            window.Model().Board(row == 1 ? 2 : row - 1, window.Model().BlankCol())->Tag();
-        return window.findChild<TTileImage *>(QStringLiteral("Image%1").arg(tag));
-    }
-    static void Press(TTileImage *tile)
-    {
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(tile);
-        ASSERT_NE(iface, nullptr);
-        ASSERT_NE(iface->actionInterface(), nullptr);
-        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    }
-
-    THlavni window;
+    ModalPressTest() : GameWindowTest(Start::Active) {}
 };
 
 TEST_P(ModalPressTest, APressWhileTheBoxIsOpenChangesNothing)
 {
     TTileImage *tile = Neighbour();
     ASSERT_NE(tile, nullptr);
-    const auto before = Position(window.Model());
+    const auto before = Board();
     const QPoint tileAt = tile->pos();
     bool pressed = false;
     WhenModalShown([&](QWidget *modal) {
-        Press(tile);
+        PressAccessibly(tile);
         pressed = true;
-        EXPECT_EQ(Position(window.Model()), before);
+        EXPECT_EQ(Board(), before);
         EXPECT_EQ(window.Model().MoveCount(), 0);
         EXPECT_EQ(tile->pos(), tileAt);
         EXPECT_TRUE(modal->isVisible()) << "the box stays open";
@@ -84,10 +57,10 @@ TEST_P(ModalPressTest, APressWhileTheBoxIsOpenChangesNothing)
     });
     GetParam().open(window);
     ASSERT_TRUE(pressed);
-    EXPECT_EQ(Position(window.Model()), before);
+    EXPECT_EQ(Board(), before);
 
     // With the box gone the same press plays the move.
-    Press(tile);
+    PressAccessibly(tile);
     EXPECT_EQ(window.Model().MoveCount(), 1);
     EXPECT_NE(tile->pos(), tileAt);
 }
@@ -111,22 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-class ModelessPressTest : public WidgetTest {};
+using ModelessPressTest = GameWindowTest;
 
 // A window that is not modal leaves the board playable.
 TEST_F(ModelessPressTest, APressBesideAModelessWindowPlays)
 {
-    THlavni window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QDialog other(&window);
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    const int row = window.Model().BlankRow();
-    const int tag = window.Model().Board(row == 1 ? 2 : row - 1, window.Model().BlankCol())->Tag();
-    auto *tile = window.findChild<TTileImage *>(QStringLiteral("Image%1").arg(tag));
-    QAccessible::queryAccessibleInterface(tile)->actionInterface()->doAction(
-        QAccessibleActionInterface::pressAction());
+    PressAccessibly(Neighbour());
     EXPECT_EQ(window.Model().MoveCount(), 1);
 }
 

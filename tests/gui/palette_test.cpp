@@ -3,8 +3,7 @@
 // message boxes follow the desktop. Contrast is measured on the rendered
 // picture, the way a reader's eye meets it.
 #include "AboutInfo.h"
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -135,17 +134,34 @@ std::string Hex(QRgb rgb)
         << ":1, below 4.5:1";
 }
 
-class PaletteTest : public WidgetTest, public ::testing::WithParamInterface<Desktop> {
-protected:
-    void SetUp() override
+// The desktop's palette for the application while it lives, then the one
+// it had before.
+class DesktopPalette {
+public:
+    explicit DesktopPalette(const Desktop &desktop) : saved_(QApplication::palette())
     {
-        saved_ = QApplication::palette();
-        QApplication::setPalette(GetParam().make());
+        QApplication::setPalette(desktop.make());
     }
-    void TearDown() override { QApplication::setPalette(saved_); }
+    ~DesktopPalette() { QApplication::setPalette(saved_); }
+    DesktopPalette(const DesktopPalette &) = delete;
+    DesktopPalette &operator=(const DesktopPalette &) = delete;
 
 private:
     QPalette saved_;
+};
+
+class PaletteTest : public WidgetTest, public ::testing::WithParamInterface<Desktop> {
+private:
+    DesktopPalette desktop_{GetParam()};
+};
+
+// The game window is made under the desktop's palette, as at a start on
+// that desktop: the palette is a base set up before the window.
+class WindowPaletteTest : private DesktopPalette,
+                          public GameWindowTest,
+                          public ::testing::WithParamInterface<Desktop> {
+protected:
+    WindowPaletteTest() : DesktopPalette(GetParam()) {}
 };
 
 // A push button's caption, inside its frame.
@@ -188,11 +204,8 @@ TEST_P(PaletteTest, AboutIsWhiteWithItsOwnDarkTextsAndEveryTextIsLegible)
     EXPECT_TRUE(Legible(shown, CaptionArea(ok)));
 }
 
-TEST_P(PaletteTest, MenuStatusBarAndMessageBoxesFollowTheDesktopLegibly)
+TEST_P(WindowPaletteTest, MenuStatusBarAndMessageBoxesFollowTheDesktopLegibly)
 {
-    THlavni window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QImage shown = window.grab().toImage();
 
     auto *bar = window.findChild<QMenuBar *>(QStringLiteral("MainMenu1"));
@@ -242,12 +255,15 @@ TEST_P(PaletteTest, MenuStatusBarAndMessageBoxesFollowTheDesktopLegibly)
     EXPECT_TRUE(Legible(box, caption));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, PaletteTest,
-                         ::testing::Values(Desktop{"Light", Light}, Desktop{"Dark", Dark},
-                                           Desktop{"HighContrast", HighContrast}),
-                         [](const ::testing::TestParamInfo<Desktop> &info) {
-                             return std::string(info.param.name);
-                         });
+const Desktop kDesktops[] = {{"Light", Light}, {"Dark", Dark}, {"HighContrast", HighContrast}};
+
+std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, PaletteTest, ::testing::ValuesIn(kDesktops), DesktopName);
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowPaletteTest, ::testing::ValuesIn(kDesktops), DesktopName);
 
 }  // namespace
 }  // namespace kostickovna::testing

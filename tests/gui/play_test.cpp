@@ -1,58 +1,23 @@
 // Playing through the real window: clicks on tiles, a new game from the menu
 // and F2, and events that arrive while a shuffle is running.
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 #include "ShuffleModel.h"
 
-#include <QMessageBox>
-#include <QStatusBar>
 #include <QWindow>
 
 #include <chrono>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <time.h>
 
 namespace kostickovna::testing {
 namespace {
 
-// The window's board row by row, as tile numbers with 0 for the blank.
-std::array<int, 16> BoardOf(const THlavni &window)
-{
-    std::array<int, 16> out{};
-    for (int row = 1; row <= 4; ++row)
-        for (int col = 1; col <= 4; ++col) {
-            const int tag = window.Model().Board(row, col)->Tag();
-            out[static_cast<std::size_t>((row - 1) * 4 + col - 1)] = tag == 16 ? 0 : tag;
-        }
-    return out;
-}
-
-class PlayTest : public WidgetTest {
+class PlayTest : public GameWindowTest {
 protected:
-    void SetUp() override
-    {
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    TTileImage *At(int row, int col) const
-    {
-        return window.findChild<TTileImage *>(
-            QStringLiteral("Image%1").arg(window.Model().Board(row, col)->Tag()));
-    }
-    // A tile next to the blank: above it, or below it when the blank is in row 1.
-    TTileImage *Neighbour() const
-    {
-        const int row = window.Model().BlankRow();
-        return At(row == 1 ? 2 : row - 1, window.Model().BlankCol());
-    }
-    QString Status() const { return window.statusBar()->currentMessage(); }
-    static QString CountText(int n) { return QString::fromUtf8("Počet tahů : %1   ").arg(n); }
-    std::array<int, 16> Board() const { return BoardOf(window); }
-
-    THlavni window;
+    PlayTest() : GameWindowTest(Start::Active) {}
 };
 
 // Milliseconds since the system started, from the kernel's monotonic clock,
@@ -67,9 +32,8 @@ std::uint32_t MillisecondsSinceBoot()
 
 // The tick, read between `from` and `to`, whose shuffle from `start` (blank
 // at [row, col]) gives `board`; the latest such tick is tried first.
-std::optional<ShuffleResult> FindShuffle(std::uint32_t from, std::uint32_t to,
-                                         const std::array<int, 16> &start, int row, int col,
-                                         const std::array<int, 16> &board, std::uint32_t *tick)
+std::optional<ShuffleResult> FindShuffle(std::uint32_t from, std::uint32_t to, const Layout &start,
+                                         int row, int col, const Layout &board, std::uint32_t *tick)
 {
     for (std::uint32_t t = to;; --t) {
         ShuffleResult r = ModelShuffle(t, start, row, col);
@@ -82,17 +46,15 @@ std::optional<ShuffleResult> FindShuffle(std::uint32_t from, std::uint32_t to,
     }
 }
 
-constexpr std::array<int, 16> kHomeBoard = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
-
 // The cells the blank went through in the start-up shuffle that gave
 // `board`, without steps straight back, so no board on the way back
 // repeats; nothing when no tick of the last minute gives `board`.
-std::optional<std::vector<std::pair<int, int>>> StartUpPath(const std::array<int, 16> &board)
+std::optional<std::vector<std::pair<int, int>>> StartUpPath(const Layout &board)
 {
     std::uint32_t tick = 0;
     const std::uint32_t now = MillisecondsSinceBoot();
     const std::optional<ShuffleResult> shuffle =
-        FindShuffle(now - 60000u, now, kHomeBoard, 4, 4, board, &tick);
+        FindShuffle(now - 60000u, now, kHome, 4, 4, board, &tick);
     if (!shuffle)
         return std::nullopt;
     std::vector<std::pair<int, int>> path;
@@ -117,20 +79,21 @@ TEST(RealTickCount, SeedsEachShuffleWithTheMillisecondsSinceBoot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     std::uint32_t first = 0;
     const std::optional<ShuffleResult> startUp =
-        FindShuffle(before, built, kHomeBoard, 4, 4, BoardOf(window), &first);
+        FindShuffle(before, built, kHome, 4, 4, LayoutOf(window.Model()), &first);
     ASSERT_TRUE(startUp) << "no tick from " << before << " to " << built
                          << " ms since boot gives the start-up board";
 
     constexpr std::uint32_t kPauseMs = 50;
     std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));  // the measured span
-    const std::array<int, 16> shown = BoardOf(window);
+    const Layout shown = LayoutOf(window.Model());
     const int blankRow = window.Model().BlankRow();
     const int blankCol = window.Model().BlankCol();
     const std::uint32_t beforeF2 = MillisecondsSinceBoot();
     QTest::keyClick(&window, Qt::Key_F2);
     const std::uint32_t afterF2 = MillisecondsSinceBoot();
     std::uint32_t second = 0;
-    ASSERT_TRUE(FindShuffle(beforeF2, afterF2, shown, blankRow, blankCol, BoardOf(window), &second))
+    ASSERT_TRUE(FindShuffle(beforeF2, afterF2, shown, blankRow, blankCol, LayoutOf(window.Model()),
+                            &second))
         << "no tick from " << beforeF2 << " to " << afterF2 << " ms gives the board after F2";
     EXPECT_GE(static_cast<std::uint32_t>(second - first), kPauseMs);
 }
@@ -146,14 +109,13 @@ TEST_F(PlayTest, SolvingTheBoardAnnouncesItInABoxOverTheWindowOnce)
     const std::vector<std::pair<int, int>> &path = *found;
     MessageBoxCloser boxes;
     for (std::size_t i = path.size() - 1; i > 0; --i) {
-        QTest::mouseClick(At(path[i - 1].first, path[i - 1].second), Qt::LeftButton, {},
-                          QPoint(40, 40));
+        Click(path[i - 1].first, path[i - 1].second);
         if (i > 1) {
             ASSERT_TRUE(boxes.seen.empty()) << "announced " << path.size() - i << " clicks early";
         }
     }
     const int clicks = static_cast<int>(path.size()) - 1;
-    EXPECT_EQ(Board(), kHomeBoard);
+    EXPECT_EQ(Board(), kHome);
     EXPECT_EQ(window.Model().MoveCount(), clicks);
     EXPECT_EQ(Status(), CountText(clicks));
     ASSERT_EQ(boxes.seen.size(), 1u);
@@ -180,7 +142,7 @@ TEST_F(PlayTest, TheArrowKeysAloneSolveTheBoard)
         QTest::keyClick(window.windowHandle(), key);
         ++keys;
     }
-    EXPECT_EQ(Board(), kHomeBoard);
+    EXPECT_EQ(Board(), kHome);
     EXPECT_EQ(window.Model().MoveCount(), keys);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text, QString::fromUtf8("Hra je dokončená."));
@@ -188,7 +150,7 @@ TEST_F(PlayTest, TheArrowKeysAloneSolveTheBoard)
 
 TEST_F(PlayTest, TheCountStaysInTheStatusBarAfterAMoveWhenItsTimersRunOut)
 {
-    QTest::mouseClick(Neighbour(), Qt::LeftButton, {}, QPoint(40, 40));
+    Click(Neighbour());
     ASSERT_EQ(Status(), CountText(1));
     ExpireTimersNow(&window);
     EXPECT_EQ(Status(), CountText(1));
@@ -203,7 +165,7 @@ TEST_F(PlayTest, ClickingTheTileNextToTheBlankMovesItOnScreenAndCountsAMove)
     const QPoint blankPos = At(window.Model().BlankRow(), window.Model().BlankCol())->pos();
     const QPoint tilePos = tile->pos();
 
-    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 40));
+    Click(tile);
 
     EXPECT_EQ(tile->pos(), blankPos);
     EXPECT_EQ(At(window.Model().BlankRow(), window.Model().BlankCol())->pos(), tilePos);
@@ -223,17 +185,16 @@ TEST_F(PlayTest, APressThatIsReleasedOutsideTheTileIsNoClick)
 
 TEST_F(PlayTest, NovaAndF2StartANewGameWithTheCounterAtZero)
 {
-    QTest::mouseClick(Neighbour(), Qt::LeftButton, {}, QPoint(40, 40));
+    Click(Neighbour());
     ASSERT_EQ(window.Model().MoveCount(), 1);
     QTest::keyClick(&window, Qt::Key_F2);
     EXPECT_EQ(window.Model().MoveCount(), 0);
     EXPECT_EQ(Status(), CountText(0));
     EXPECT_FALSE(window.Model().IsShuffling());
 
-    QTest::mouseClick(Neighbour(), Qt::LeftButton, {}, QPoint(40, 40));
+    Click(Neighbour());
     ASSERT_EQ(window.Model().MoveCount(), 1);
-    ClickMenuItem(window.menuBar(), window.findChild<QMenu *>("HMenu_Hra"),
-                  window.findChild<QAction *>("HMenu_NovaHra"));
+    Choose("HMenu_Hra", "HMenu_NovaHra");
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.Model().MoveCount() == 0; }, 5000));
     EXPECT_EQ(Status(), CountText(0));
 }
@@ -241,21 +202,62 @@ TEST_F(PlayTest, NovaAndF2StartANewGameWithTheCounterAtZero)
 // Each pass of a shuffle lets pending events run. These tests queue an event
 // with a zero timer and then start the shuffle, so the event arrives in it.
 
-TEST_F(PlayTest, AClickDuringAShuffleMovesTilesAndTheShuffleStillEndsAtZero)
+// One move as a player gives it, by mouse or by key.
+struct MoveInput {
+    const char *name;
+    // Gives the input to the window; returns the row it must leave the
+    // blank in.
+    int (*give)(GameWindowTest &game);
+};
+
+void PrintTo(const MoveInput &input, std::ostream *os)
 {
-    bool clickedMidShuffle = false;
-    int countAfterClick = -1;
+    *os << input.name;
+}
+
+const MoveInput kMoveInputs[] = {
+    // A click on the tile above the blank, or below it in row 1.
+    {"Click",
+     [](GameWindowTest &game) {
+         const int row = game.window.Model().BlankRow();
+         GameWindowTest::Click(game.Neighbour());
+         return row == 1 ? 2 : row - 1;
+     }},
+    // The arrow that has a tile beside the blank: Up unless the blank is in
+    // the bottom row.
+    {"Key",
+     [](GameWindowTest &game) {
+         const int row = game.window.Model().BlankRow();
+         const bool bottom = row == 4;
+         QTest::keyClick(game.window.windowHandle(), bottom ? Qt::Key_Down : Qt::Key_Up);
+         return bottom ? row - 1 : row + 1;
+     }},
+};
+
+class MoveDuringAShuffleTest : public PlayTest, public ::testing::WithParamInterface<MoveInput> {};
+
+TEST_P(MoveDuringAShuffleTest, MovesATileAndTheShuffleStillEndsAtZero)
+{
+    bool givenMidShuffle = false;
+    int blankExpected = 0;
+    int blankAfter = 0;
+    int countAfter = -1;
     QTimer::singleShot(0, &window, [&] {
-        clickedMidShuffle = window.Model().IsShuffling();
-        QTest::mouseClick(Neighbour(), Qt::LeftButton, {}, QPoint(40, 40));
-        countAfterClick = window.Model().MoveCount();
+        givenMidShuffle = window.Model().IsShuffling();
+        blankExpected = GetParam().give(*this);
+        blankAfter = window.Model().BlankRow();
+        countAfter = window.Model().MoveCount();
     });
-    QTest::keyClick(&window, Qt::Key_F2);
-    EXPECT_TRUE(clickedMidShuffle);
-    EXPECT_EQ(countAfterClick, 1);
+    QTest::keyClick(window.windowHandle(), Qt::Key_F2);
+    EXPECT_TRUE(givenMidShuffle);
+    EXPECT_EQ(blankAfter, blankExpected);
+    EXPECT_EQ(countAfter, 1);
     EXPECT_EQ(window.Model().MoveCount(), 0);
     EXPECT_EQ(Status(), CountText(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(ClickAndKey, MoveDuringAShuffleTest, ::testing::ValuesIn(kMoveInputs),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PlayTest, HelpOrAboutDuringAShuffleRunsItsBoxAndTheShuffleResumesAfterwards)
 {
@@ -271,8 +273,7 @@ TEST_F(PlayTest, HelpOrAboutDuringAShuffleRunsItsBoxAndTheShuffleResumesAfterwar
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(Activate());
         bool shownMidShuffle = false;
         bool resumed = false;
         QTimer::singleShot(0, &window, [&] {

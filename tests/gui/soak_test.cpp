@@ -1,41 +1,29 @@
 // A long seeded storm of player input through the real window: clicks, new
 // games, help and About boxes, much of it arriving in the middle of shuffles,
 // with the board checked after every event.
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 
-#include <QStatusBar>
 #include <random>
-#include <set>
 
 namespace kostickovna::testing {
 namespace {
 
-// The board as the window shows it agrees with the model: sixteen distinct
-// pictures, each at its cell's position, the blank where the model says.
+// The board as the window shows it agrees with the model: each cell holds
+// one of the window's sixteen tile controls, and the model's invariants hold
+// for those controls' real positions.
 ::testing::AssertionResult WindowBoardSound(const THlavni &window)
 {
     const auto tiles = window.findChildren<TTileImage *>();
     if (tiles.size() != 16)
         return ::testing::AssertionFailure() << tiles.size() << " tile controls";
-    std::set<int> tags;
     for (int row = 1; row <= 4; ++row)
         for (int col = 1; col <= 4; ++col) {
             auto *tile = dynamic_cast<TTileImage *>(window.Model().Board(row, col));
             if (!tile || !tiles.contains(tile))
                 return ::testing::AssertionFailure()
                     << "cell [" << row << "," << col << "] holds no tile";
-            if (tile->pos() != QPoint(80 * (col - 1), 80 * (row - 1)))
-                return ::testing::AssertionFailure() << tile->Name() << " is off its cell";
-            tags.insert(tile->Tag());
         }
-    if (tags.size() != 16)
-        return ::testing::AssertionFailure() << "a tile stands twice";
-    if (window.Model().Board(window.Model().BlankRow(), window.Model().BlankCol())->Tag() != 16)
-        return ::testing::AssertionFailure() << "the blank is not where the model says";
-    if (window.Model().MoveCount() < 0)
-        return ::testing::AssertionFailure() << "negative count";
-    return ::testing::AssertionSuccess();
+    return InvariantsHold(window.Model());
 }
 
 class Storm {
@@ -147,31 +135,28 @@ private:
     bool failed_ = false;
 };
 
-TEST(Soak, TenThousandEventsLeaveASoundBoardAndEndCleanly)
+class Soak : public GameWindowTest {
+protected:
+    Soak() : GameWindowTest(Start::Active) {}
+};
+
+// The fixture fails the test if any window is left once the game's is gone.
+TEST_F(Soak, TenThousandEventsLeaveASoundBoardAndEndCleanly)
 {
-    {
-        THlavni window;
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Storm storm(window, 10000);
+    storm.Start();
+    QTimer::singleShot(5 * 60 * 1000, [] { QApplication::exit(3); });
+    EXPECT_EQ(QApplication::exec(), 0);
 
-        Storm storm(window, 10000);
-        storm.Start();
-        QTimer::singleShot(5 * 60 * 1000, [] { QApplication::exit(3); });
-        EXPECT_EQ(QApplication::exec(), 0);
-
-        EXPECT_GE(storm.events, 10000);
-        EXPECT_GT(storm.midShuffle, 100);
-        EXPECT_GT(storm.boxes, 50);
-        EXPECT_TRUE(storm.closedMidShuffle);
-        EXPECT_FALSE(window.isVisible());
-        EXPECT_FALSE(window.Model().IsShuffling());
-        EXPECT_EQ(window.Model().MoveCount(), 0);
-        EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8("Počet tahů : 0   "));
-        EXPECT_TRUE(WindowBoardSound(window));
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    EXPECT_GE(storm.events, 10000);
+    EXPECT_GT(storm.midShuffle, 100);
+    EXPECT_GT(storm.boxes, 50);
+    EXPECT_TRUE(storm.closedMidShuffle);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.Model().IsShuffling());
+    EXPECT_EQ(window.Model().MoveCount(), 0);
+    EXPECT_EQ(Status(), CountText(0));
+    EXPECT_TRUE(WindowBoardSound(window));
 }
 
 }  // namespace

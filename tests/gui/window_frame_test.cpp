@@ -1,8 +1,7 @@
 // What the game hands a window manager, checked without one: the window
 // icon's sizes, and where a window goes so that its frame is centred. The
 // real window manager's view of both is in tests/wm.
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 #include "WindowFrame.h"
 
 #include <ostream>
@@ -10,16 +9,19 @@
 namespace kostickovna::testing {
 namespace {
 
-using WindowIconTest = WidgetTest;
+// The window stays hidden until the test has seen its icon before the first
+// frame.
+class WindowIconTest : public GameWindowTest {
+protected:
+    WindowIconTest() : GameWindowTest(Start::Hidden) {}
+};
 
 TEST_F(WindowIconTest, CarriesEveryDrawnSizeOnceEachAsItsOwnPicture)
 {
-    THlavni window;
     // Until the first frame is up the window has the two sizes it always
     // had; every size follows once it is on screen.
     EXPECT_EQ(window.windowIcon().availableSizes(), (QList<QSize>{{32, 32}, {64, 64}}));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(Show());
     const QList<QSize> all{{16, 16}, {22, 22}, {24, 24},   {32, 32},
                            {48, 48}, {64, 64}, {128, 128}, {256, 256}};
     // A time-out shows in the check after it, which prints what differs.

@@ -2,9 +2,8 @@
 // without a window. Boards are written as 16 numbers row by row, 0 = blank.
 #pragma once
 
+#include "BoardLayout.h"
 #include "BoardModel.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
@@ -13,10 +12,6 @@
 #include <vector>
 
 namespace kostickovna::testing {
-
-using Layout = std::array<int, kTileCount>;
-
-inline constexpr Layout kHome = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
 
 struct SetterCall {
     std::string name;
@@ -92,15 +87,6 @@ public:
     std::function<void(int pass)> onPump;
 };
 
-inline int CellLeft(int col)
-{
-    return 80 * (col - 1);
-}
-inline int CellTop(int row)
-{
-    return 80 * (row - 1);
-}
-
 // Sixteen tiles laid out as `layout`, filled into a model as the window does.
 class FakeBoard {
 public:
@@ -128,19 +114,6 @@ public:
         setterLog.clear();
     }
 
-    // The board as 16 numbers, row by row, 0 for the blank.
-    Layout Read() const
-    {
-        Layout out{};
-        for (int row = 1; row <= kBoardSize; ++row)
-            for (int col = 1; col <= kBoardSize; ++col) {
-                const int tag = model.Board(row, col)->Tag();
-                out[static_cast<std::size_t>((row - 1) * 4 + col - 1)] =
-                    tag == kTileCount ? 0 : tag;
-            }
-        return out;
-    }
-
     FakeTile &Tile(int number)
     {
         return tiles[static_cast<std::size_t>((number == 0 ? kTileCount : number) - 1)];
@@ -154,31 +127,5 @@ public:
     FakeView view;
     BoardModel model{view};
 };
-
-// Every image stands in exactly one cell, the blank where the model says,
-// and each image is shown at its cell's position.
-inline ::testing::AssertionResult InvariantsHold(const FakeBoard &board)
-{
-    std::array<int, kTileCount> seen{};
-    for (int row = 1; row <= kBoardSize; ++row)
-        for (int col = 1; col <= kBoardSize; ++col) {
-            const Tile *image = board.model.Board(row, col);
-            if (!image)
-                return ::testing::AssertionFailure() << "empty cell [" << row << "," << col << "]";
-            if (++seen[static_cast<std::size_t>(image->Tag() - 1)] > 1)
-                return ::testing::AssertionFailure() << image->Name() << " stands twice";
-            if (image->Left() != CellLeft(col) || image->Top() != CellTop(row))
-                return ::testing::AssertionFailure()
-                    << image->Name() << " in [" << row << "," << col << "] is shown at ("
-                    << image->Left() << "," << image->Top() << ")";
-        }
-    const Tile *blank = board.model.Board(board.model.BlankRow(), board.model.BlankCol());
-    if (!blank || blank->Tag() != kTileCount)
-        return ::testing::AssertionFailure() << "the blank is not at [" << board.model.BlankRow()
-                                             << "," << board.model.BlankCol() << "]";
-    if (board.model.MoveCount() < 0)
-        return ::testing::AssertionFailure() << "negative move count";
-    return ::testing::AssertionSuccess();
-}
 
 }  // namespace kostickovna::testing

@@ -124,6 +124,14 @@ std::vector<FoundCase> FoundCases()
     };
 }
 
+// A case's name and the padding, 4 or 8, as the name of its test.
+template <typename Case>
+std::string CaseAndPadding(const ::testing::TestParamInfo<std::tuple<Case, std::size_t>> &info)
+{
+    return std::string(std::get<0>(info.param).name) + "_"
+        + std::to_string(std::get<1>(info.param));
+}
+
 class FoundTest : public ::testing::TestWithParam<std::tuple<FoundCase, std::size_t>> {
 protected:
     std::size_t Alignment() const { return std::get<1>(GetParam()); }
@@ -167,10 +175,7 @@ TEST_P(FoundTest, SingleByteDamageAnywhereIsSurvived)
 INSTANTIATE_TEST_SUITE_P(Areas, FoundTest,
                          ::testing::Combine(::testing::ValuesIn(FoundCases()),
                                             ::testing::Values(4, 8)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_"
-                                 + std::to_string(std::get<1>(info.param));
-                         });
+                         CaseAndPadding<FoundCase>);
 
 TEST(FindVersionInNotesTest, TheFirstRecordWins)
 {
@@ -277,10 +282,7 @@ TEST_P(BrokenTest, GivesNothing)
 INSTANTIATE_TEST_SUITE_P(Areas, BrokenTest,
                          ::testing::Combine(::testing::ValuesIn(BrokenCases()),
                                             ::testing::Values(4, 8)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_"
-                                 + std::to_string(std::get<1>(info.param));
-                         });
+                         CaseAndPadding<BrokenCase>);
 
 TEST(FindVersionInNotesTest, AreasWithoutTheRecordGiveNothing)
 {

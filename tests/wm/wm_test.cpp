@@ -3,8 +3,7 @@
 // back from the X server and the window manager's own properties, and the
 // icon the window manager gets.
 #include "AboutInfo.h"
-#include "GuiTestSupport.h"
-#include "Hlavni_f.h"
+#include "GameWindow.h"
 
 #include <QDeadlineTimer>
 #include <QImage>
@@ -227,9 +226,15 @@ QPoint DoubledOffset(const QRect &inner, const QRect &outer)
         << offset.x() / 2.0 << ", " << offset.y() / 2.0 << " px";
 }
 
-class WindowManagerTest : public WidgetTest {
+// The game window is shown once the test's own connection watches the
+// screen, so the frame's first placement is seen.
+class WindowManagerTest : public GameWindowTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(x.Open()) << "no X display"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.Open()) << "no X display";
+        GameWindowTest::SetUp();
+    }
 
     // Waits until the client window is mapped in its frame and the window
     // manager has set the frame's extents.
@@ -269,11 +274,8 @@ protected:
 
 TEST_F(WindowManagerTest, TheGamesFrameAppearsCentredOnTheWorkAreaAndStays)
 {
-    THlavni window;
-    window.show();
     const auto client = static_cast<Window>(window.winId());
     ASSERT_TRUE(Managed(client));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // Whatever the toolkit does once the window is up has reached the
     // window manager, and the window manager has answered.
     QCoreApplication::processEvents();
@@ -307,8 +309,6 @@ class BoxTest : public WindowManagerTest, public ::testing::WithParamInterface<B
 
 TEST_P(BoxTest, AppearsCentredOverTheGamesFrameWhereverThePlayerMovedIt)
 {
-    THlavni window;
-    window.show();
     const auto client = static_cast<Window>(window.winId());
     ASSERT_TRUE(Managed(client));
     // Off the screen's centre, as a player may drag it.
@@ -393,8 +393,6 @@ std::vector<IconImage> WindowManagerIcons(const XServer &x, Window window)
 
 TEST_F(WindowManagerTest, TheWindowManagerGetsEveryDrawnIconSizeOnce)
 {
-    THlavni window;
-    window.show();
     const auto client = static_cast<Window>(window.winId());
     ASSERT_TRUE(Managed(client));
     // Every size follows the first frame.
