@@ -1,6 +1,8 @@
 // Board panel: arrow keys and spoken moves.
 #include "BoardPanel.h"
 
+#include "AccessibleFactory.h"
+
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 
@@ -102,11 +104,7 @@ QAccessibleInterface *BoardAccessibleFactory(const QString &, QObject *object)
 
 TBoardPanel::TBoardPanel(QWidget *parent) : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(BoardAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    AccessibleFactory::InstallOnce<BoardAccessibleFactory>();
     setAccessibleName(QStringLiteral("Hrací plocha"));
     // The window's only stop for Tab, so it has the focus whenever the
     // window is active; it draws no focus frame, so the mouse game looks as

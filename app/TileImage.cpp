@@ -1,6 +1,8 @@
 // Tile picture control.
 #include "TileImage.h"
 
+#include "AccessibleFactory.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMouseEvent>
@@ -71,12 +73,7 @@ QAccessibleInterface *TileAccessibleFactory(const QString &, QObject *object)
 TTileImage::TTileImage(const QString &name, int tag, const QString &picture, QWidget *parent)
     : QWidget(parent), tag_(tag), picture_(picture)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(TileAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
-
+    AccessibleFactory::InstallOnce<TileAccessibleFactory>();
     setObjectName(name);
     setAccessibleName(tag == kostickovna::kTileCount ? QStringLiteral("Prázdné pole")
                                                      : QStringLiteral("Kostička %1").arg(tag));

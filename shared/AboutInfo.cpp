@@ -1,6 +1,7 @@
 // Message box, version text, year, links and the About dialog.
 #include "AboutInfo.h"
 
+#include "AccessibleFactory.h"
 #include "VersionRecord.h"
 #include "WindowFrame.h"
 
@@ -204,13 +205,8 @@ Label *AddLabel(QDialog *dialog, const char *name, const QString &caption)
 std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &version,
                                           const QString &licence, int currentYear)
 {
-    // Before any label exists: the toolkit settles on a widget's accessible
-    // interface the first time anything about the widget changes.
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(LinkAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // Before any label exists.
+    AccessibleFactory::InstallOnce<LinkAccessibleFactory>();
 
     const int shownYear = std::max(currentYear, kCopyrightFirstYear);
     // The layout at the default font: left column 48, values 140 further
