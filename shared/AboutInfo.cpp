@@ -12,12 +12,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QUrl>
 
 #include <algorithm>
@@ -28,52 +25,15 @@ namespace AboutInfo {
 
 namespace {
 
-// The game's main window, shown; boxes and the About dialog sit over it
-// whichever window has the focus (a tile pressed by a screen reader leaves
-// the window inactive).
-QWidget *MainWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow *>(widget) && widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
-// Once its size is final and before it is mapped: `window`'s frame centred
-// over the main window's frame, where the window manager tells frames. Else
-// the toolkit's own placement stands.
-void CentreOverMainWindow(QWidget *window)
-{
-    const QWidget *main = MainWindow();
-    if (!main || !main->screen())
-        return;
-    WindowFrame::CentreOn(window, main->frameGeometry(), main->screen()->availableGeometry());
-}
-
-// A box or dialog whose frame is centred over the main window's once it
-// has taken its final size, as it is first shown.
-template <typename Window> class CentredOverMainWindow final : public Window {
-public:
-    using Window::Window;
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        Window::showEvent(event);
-        if (!event->spontaneous())
-            CentreOverMainWindow(this);
-    }
-};
-
-using InfoBox = CentredOverMainWindow<QMessageBox>;
-using AboutDialog = CentredOverMainWindow<QDialog>;
+using InfoBox = WindowFrame::CentredOverMainWindow<QMessageBox>;
+using AboutDialog = WindowFrame::CentredOverMainWindow<QDialog>;
 
 }  // namespace
 
 void ShowInfo(const QString &text)
 {
     InfoBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                MainWindow());
+                WindowFrame::MainWindow());
     box.exec();
 }
 
@@ -233,7 +193,7 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     // Parented to the main window so the window manager keeps it above and
     // centred over it; it is still destroyed right after its one showing.
     auto dialog = std::make_unique<AboutDialog>(
-        MainWindow(),
+        WindowFrame::MainWindow(),
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
             | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowTitle(QStringLiteral("O programu"));
