@@ -144,6 +144,7 @@ QAccessibleInterface *TAnnouncer::StandIn(int index)
 
 void TAnnouncer::Announce(const QString &message)
 {
+    emit announced(message);
     // Nothing listens unless assistive technology is running, and nothing
     // is told before the owner shows (the start-up shuffle).
     if (!QAccessible::isActive() || !owner_->isVisible())

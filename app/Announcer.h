@@ -33,6 +33,11 @@ public:
     // owner has it itself.
     int Speaking() const;
 
+signals:
+    // Every message Announce is given, whether or not a screen reader
+    // listens; the game's tests hear through it what one would be told.
+    void announced(const QString &message);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
