@@ -82,6 +82,12 @@ bool BoardModel::IsSolved() const
 
 void BoardModel::Image1Click(const Tile &sender)
 {
+    Slide(sender);
+    CheckFinished();
+}
+
+bool BoardModel::Slide(const Tile &sender)
+{
     // The directions in the order they are tried: tiles below the blank,
     // above, right, left. Within one direction the farthest distance comes
     // first, so a slide of k tiles steps the blank k times toward the clicked
@@ -111,7 +117,7 @@ void BoardModel::Image1Click(const Tile &sender)
             }
         }
     }
-    CheckFinished();
+    return !noSlideYet;
 }
 
 Tile *BoardModel::TileForArrow(Arrow arrow) const

@@ -80,10 +80,13 @@ public:
     // True when every cell, the blank's included, holds its home image.
     bool IsSolved() const;
 
-    // A click on `sender`: slides it and the tiles between it and the blank
-    // one cell toward the blank when it is in the blank's row or column, and
-    // counts that as one move; then CheckFinished, always.
+    // A click on `sender`: Slide, then CheckFinished, always.
     void Image1Click(const Tile &sender);
+
+    // The move a click on `sender` makes: slides it and the tiles between it
+    // and the blank one cell toward the blank when it is in the blank's row
+    // or column, and counts that as one move. True when it moved.
+    bool Slide(const Tile &sender);
 
     // The tile an arrow key slides into the blank: the blank's neighbour on
     // the side the arrow points away from (Left takes the tile right of the

@@ -236,11 +236,16 @@ bool THlavni::event(QEvent *event)
 
 void THlavni::Image1Click(QObject *Sender)
 {
-    if (auto *tile = qobject_cast<TTileImage *>(Sender)) {
-        clickFrom_.emplace(model_.BlankRow(), model_.BlankCol());
-        model_.Image1Click(*tile);
-        clickFrom_.reset();
-    }
+    auto *tile = qobject_cast<TTileImage *>(Sender);
+    if (!tile)
+        return;
+    const int fromRow = model_.BlankRow();
+    const int fromCol = model_.BlankCol();
+    // The move is told before a finished board's box opens, so it is heard
+    // first.
+    if (model_.Slide(*tile))
+        TellMove(fromRow, fromCol);
+    model_.CheckFinished();
 }
 
 void THlavni::SlideByArrow(kostickovna::Arrow arrow)
@@ -256,6 +261,22 @@ QString THlavni::BoardSummary() const
         .arg(model_.BlankRow())
         .arg(model_.BlankCol())
         .arg(StatusBar1->currentMessage().trimmed());
+}
+
+void THlavni::TellMove(int fromRow, int fromCol)
+{
+    // The tile now in the blank's old cell, or for a slide of several tiles
+    // the blank's new cell.
+    if (std::abs(fromRow - model_.BlankRow()) + std::abs(fromCol - model_.BlankCol()) > 1) {
+        Panel1->Announce(BoardSummary());
+        return;
+    }
+    const auto *tile = dynamic_cast<const TTileImage *>(model_.Board(fromRow, fromCol));
+    Panel1->Announce(QStringLiteral("%1, řádek %2, sloupec %3. %4")
+                         .arg(tile->accessibleName())
+                         .arg(fromRow)
+                         .arg(fromCol)
+                         .arg(StatusBar1->currentMessage().trimmed()));
 }
 
 void THlavni::HMenu_OprogramuClick()
@@ -281,7 +302,12 @@ void THlavni::HMenu_NovaHraClick()
 
 void THlavni::NewGame()
 {
+    // "Nová" during a shuffle only has the running one go on; the call that
+    // started it tells the new game once, when the board is final.
+    const bool shuffleRunning = model_.IsShuffling();
     model_.NewGame();
+    if (!shuffleRunning)
+        Panel1->Announce(QStringLiteral("Nová hra. %1").arg(BoardSummary()));
 }
 
 void THlavni::SetStatusText(const std::string &text)
@@ -290,28 +316,9 @@ void THlavni::SetStatusText(const std::string &text)
     StatusBar1->showMessage(shown);
     // Screen readers read the bar by its name and hear when it changes.
     StatusBar1->setAccessibleName(shown);
-
-    // The status text changes after every move and every new game, which
-    // the board then tells: the tile now in the blank's old cell, or for a
-    // slide of several tiles the blank's new cell; a new game says so.
-    const QString summary = BoardSummary();
-    Panel1->SetSummary(summary);
-    if (!clickFrom_) {
-        Panel1->Announce(QStringLiteral("Nová hra. %1").arg(summary));
-        return;
-    }
-    const auto [row, col] = *clickFrom_;
-    clickFrom_.reset();
-    if (std::abs(row - model_.BlankRow()) + std::abs(col - model_.BlankCol()) > 1) {
-        Panel1->Announce(summary);
-        return;
-    }
-    const auto *tile = dynamic_cast<const TTileImage *>(model_.Board(row, col));
-    Panel1->Announce(QStringLiteral("%1, řádek %2, sloupec %3. %4")
-                         .arg(tile->accessibleName())
-                         .arg(row)
-                         .arg(col)
-                         .arg(shown.trimmed()));
+    // The text changes after every move and every new game, and so does
+    // what the board says of itself.
+    Panel1->SetSummary(BoardSummary());
 }
 
 void THlavni::ShowInfo(const std::string &text)

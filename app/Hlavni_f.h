@@ -9,8 +9,6 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <array>
-#include <optional>
-#include <utility>
 #include <vector>
 
 class QAction;
@@ -51,6 +49,9 @@ private:
     void SlideByArrow(kostickovna::Arrow arrow);
     // The blank's cell and the move count, as the board tells them.
     QString BoardSummary() const;
+    // Tells a screen reader the move just made, the blank having stood at
+    // [fromRow, fromCol].
+    void TellMove(int fromRow, int fromCol);
 
     // BoardView
     void SetStatusText(const std::string &text) override;
@@ -78,7 +79,4 @@ private:
     bool framePlaced_ = false;
 
     kostickovna::BoardModel model_{*this};
-    // The blank's cell before the click being handled, so the move can be
-    // told once the rules have made it.
-    std::optional<std::pair<int, int>> clickFrom_;
 };

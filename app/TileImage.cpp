@@ -1,6 +1,8 @@
 // Tile picture control.
 #include "TileImage.h"
 
+#include "AccessibleFactory.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMouseEvent>
@@ -8,39 +10,13 @@
 
 namespace {
 
-// True when `widget` is `ancestor` or lies inside it, across window
-// boundaries (a dialog counts as inside the window it is parented to).
-bool IsWithin(const QWidget *widget, const QWidget *ancestor)
-{
-    for (; widget; widget = widget->parentWidget())
-        if (widget == ancestor)
-            return true;
-    return false;
-}
-
-// True while an open modal window keeps input from `widget`'s window, the
-// rule the toolkit applies to mouse and keyboard input: an application-modal
-// window blocks every window outside itself, a window-modal one blocks the
-// windows it is parented to.
+// True while a modal box or dialog keeps input from `widget`'s window. Every
+// box the game opens is modal and shown with exec(), so any open modal window
+// other than the widget's own blocks it, as it blocks the mouse and keys.
 bool BlockedByModal(const QWidget *widget)
 {
-    const QWidget *window = widget->window();
-    for (const QWidget *other : QApplication::topLevelWidgets()) {
-        if (other == window || !other->isVisible())
-            continue;
-        switch (other->windowModality()) {
-        case Qt::ApplicationModal:
-            if (!IsWithin(window, other))
-                return true;
-            break;
-        case Qt::WindowModal:
-            if (IsWithin(other, window))
-                return true;
-            break;
-        case Qt::NonModal: break;
-        }
-    }
-    return false;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != widget->window();
 }
 
 // A tile is a push button to assistive technology: pressing it is the same as
@@ -71,12 +47,7 @@ QAccessibleInterface *TileAccessibleFactory(const QString &, QObject *object)
 TTileImage::TTileImage(const QString &name, int tag, const QString &picture, QWidget *parent)
     : QWidget(parent), tag_(tag), picture_(picture)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(TileAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
-
+    AccessibleFactory::InstallOnce<TileAccessibleFactory>();
     setObjectName(name);
     setAccessibleName(tag == kostickovna::kTileCount ? QStringLiteral("Prázdné pole")
                                                      : QStringLiteral("Kostička %1").arg(tag));

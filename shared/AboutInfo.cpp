@@ -1,6 +1,7 @@
 // Message box, version text, year, links and the About dialog.
 #include "AboutInfo.h"
 
+#include "AccessibleFactory.h"
 #include "VersionRecord.h"
 #include "WindowFrame.h"
 
@@ -11,12 +12,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QUrl>
 
 #include <algorithm>
@@ -27,52 +25,15 @@ namespace AboutInfo {
 
 namespace {
 
-// The game's main window, shown; boxes and the About dialog sit over it
-// whichever window has the focus (a tile pressed by a screen reader leaves
-// the window inactive).
-QWidget *MainWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow *>(widget) && widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
-// Once its size is final and before it is mapped: `window`'s frame centred
-// over the main window's frame, where the window manager tells frames. Else
-// the toolkit's own placement stands.
-void CentreOverMainWindow(QWidget *window)
-{
-    const QWidget *main = MainWindow();
-    if (!main || !main->screen())
-        return;
-    WindowFrame::CentreOn(window, main->frameGeometry(), main->screen()->availableGeometry());
-}
-
-// A box or dialog whose frame is centred over the main window's once it
-// has taken its final size, as it is first shown.
-template <typename Window> class CentredOverMainWindow final : public Window {
-public:
-    using Window::Window;
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        Window::showEvent(event);
-        if (!event->spontaneous())
-            CentreOverMainWindow(this);
-    }
-};
-
-using InfoBox = CentredOverMainWindow<QMessageBox>;
-using AboutDialog = CentredOverMainWindow<QDialog>;
+using InfoBox = WindowFrame::CentredOverMainWindow<QMessageBox>;
+using AboutDialog = WindowFrame::CentredOverMainWindow<QDialog>;
 
 }  // namespace
 
 void ShowInfo(const QString &text)
 {
     InfoBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                MainWindow());
+                WindowFrame::MainWindow());
     box.exec();
 }
 
@@ -199,45 +160,47 @@ Label *AddLabel(QDialog *dialog, const char *name, const QString &caption)
     return label;
 }
 
-}  // namespace
+// The layout at the default font: left column 48, values 140 further right,
+// the title at the top, rows 24 apart, the button 20 below the rows, a
+// 500-pixel-wide client area with 45 to the right of the button and 24 below
+// it. A larger font only ever pushes things right or down, just as far as the
+// texts need, and the dialog grows around them.
+constexpr int kLeft = 48;
+constexpr int kValueOffset = 140;
+constexpr int kTitleTop = 16;
+constexpr int kTitleStep = 56;
+constexpr int kRowStep = 24;
+constexpr int kButtonGap = 20;
+constexpr int kMinWidth = 500;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonRight = 45;
+constexpr int kButtonBottom = 24;
+// Least room between a name and its value, below the title, and between the
+// widest text and the dialog's right edge.
+constexpr int kMinGap = 8;
+constexpr int kRightMargin = kLeft;
 
-std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &version,
-                                          const QString &licence, int currentYear)
+// One row of the dialog: a caption and the value it labels.
+struct AboutRow {
+    QLabel *name;
+    QLabel *value;
+};
+
+// Where the title and the rows end: the top of the line below the last row,
+// and the right edge of the widest text.
+struct TextExtent {
+    int bottom;
+    int right;
+};
+
+// The empty dialog: its title, frame and colours.
+std::unique_ptr<QDialog> NewAboutDialog()
 {
-    // Before any label exists: the toolkit settles on a widget's accessible
-    // interface the first time anything about the widget changes.
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(LinkAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
-
-    const int shownYear = std::max(currentYear, kCopyrightFirstYear);
-    // The layout at the default font: left column 48, values 140 further
-    // right, the title at the top, rows 24 apart, the button 20 below the
-    // rows, a 500-pixel-wide client area with 45 to the right of the button
-    // and 24 below it. A larger font only ever pushes things right or down,
-    // just as far as the texts need, and the dialog grows around them.
-    constexpr int kLeft = 48;
-    constexpr int kValueOffset = 140;
-    constexpr int kTitleTop = 16;
-    constexpr int kTitleStep = 56;
-    constexpr int kRowStep = 24;
-    constexpr int kButtonGap = 20;
-    constexpr int kMinWidth = 500;
-    constexpr int kButtonWidth = 75;
-    constexpr int kButtonHeight = 25;
-    constexpr int kButtonRight = 45;
-    constexpr int kButtonBottom = 24;
-    // Least room between a name and its value, below the title, and
-    // between the widest text and the dialog's right edge.
-    constexpr int kMinGap = 8;
-    constexpr int kRightMargin = kLeft;
-
     // Parented to the main window so the window manager keeps it above and
     // centred over it; it is still destroyed right after its one showing.
     auto dialog = std::make_unique<AboutDialog>(
-        MainWindow(),
+        WindowFrame::MainWindow(),
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
             | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowTitle(QStringLiteral("O programu"));
@@ -249,8 +212,13 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     palette.setColor(QPalette::WindowText, Qt::black);
     dialog->setPalette(palette);
     dialog->setAutoFillBackground(true);
+    return dialog;
+}
 
-    QLabel *titleLabel = AddLabel(dialog.get(), "La_Titul", title);
+// The program's name at the top left, large, bold, italic and navy.
+QLabel *AddTitle(QDialog *dialog, const QString &title)
+{
+    QLabel *titleLabel = AddLabel(dialog, "La_Titul", title);
     titleLabel->move(kLeft, kTitleTop);
     QFont titleFont = titleLabel->font();
     titleFont.setPointSize(24);
@@ -261,7 +229,29 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
     titlePalette.setColor(QPalette::WindowText, QColor(0, 0, 128));
     titleLabel->setPalette(titlePalette);
     titleLabel->adjustSize();
+    return titleLabel;
+}
 
+// The home-page value as a link: dark red and underlined under a pointing
+// hand, its events routed to the La_URL handlers, reached with Tab.
+void MakeLink(QLabel *link)
+{
+    link->setCursor(Qt::PointingHandCursor);
+    SetUnderline(link, true);
+    QPalette linkPalette = link->palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    link->setPalette(linkPalette);
+    link->installEventFilter(new LinkEvents(link));
+    // Measured again in its own font.
+    link->adjustSize();
+    link->setFocusPolicy(Qt::TabFocus);
+}
+
+// The six rows in order, each caption the buddy of its value, and the
+// dialog's description for a screen reader. Placed once all are measured.
+std::vector<AboutRow> AddRows(QDialog *dialog, const QString &title, const QString &version,
+                              const QString &licence, int shownYear)
+{
     struct Row {
         const char *nameLabel;
         const char *nameCaption;
@@ -276,62 +266,63 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
         {"La_Copyright", "Copyright:", "La_AutorskaPrava", CopyrightText(shownYear)},
         {"La_DomovskaStranka", "Domovská stránka:", "La_URL", QString::fromUtf8(kHomePage)},
     };
-    // Created in order, placed once all are measured.
-    std::vector<std::pair<QLabel *, QLabel *>> placed;
-    QLabel *link = nullptr;
+    std::vector<AboutRow> added;
     // A screen reader speaks the dialog's description when it opens: the
     // title and every row. Each caption labels its value, so neither is
     // read again on its own.
     QStringList description{title};
     for (const Row &row : rows) {
-        QLabel *name = AddLabel(dialog.get(), row.nameLabel, QString::fromUtf8(row.nameCaption));
+        QLabel *name = AddLabel(dialog, row.nameLabel, QString::fromUtf8(row.nameCaption));
         // The last row's value is the home-page link.
         QLabel *value = nullptr;
-        if (&row == &rows[std::size(rows) - 1])
-            value = link = AddLabel<LinkLabel>(dialog.get(), row.valueLabel, row.value);
-        else
-            value = AddLabel(dialog.get(), row.valueLabel, row.value);
+        if (&row == &rows[std::size(rows) - 1]) {
+            value = AddLabel<LinkLabel>(dialog, row.valueLabel, row.value);
+            MakeLink(value);
+        } else {
+            value = AddLabel(dialog, row.valueLabel, row.value);
+        }
         name->setBuddy(value);
         description << name->text() + QLatin1Char(' ') + row.value;
-        placed.emplace_back(name, value);
+        added.push_back({name, value});
     }
-
     dialog->setAccessibleDescription(description.join(QLatin1Char('\n')));
+    return added;
+}
 
-    link->setCursor(Qt::PointingHandCursor);
-    SetUnderline(link, true);
-    QPalette linkPalette = link->palette();
-    linkPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    link->setPalette(linkPalette);
-    link->installEventFilter(new LinkEvents(link));
-    // Measured again in its own font.
-    link->adjustSize();
-
-    auto *ok = new QPushButton(QStringLiteral("Ok"), dialog.get());
+// The Ok button, which closes the dialog.
+QPushButton *AddOkButton(QDialog *dialog)
+{
+    auto *ok = new QPushButton(QStringLiteral("Ok"), dialog);
     ok->setObjectName(QStringLiteral("Tl_Ok"));
     ok->setAutoDefault(false);
     ok->setDefault(false);
     // Escape already rejects a QDialog, which makes this its cancel button.
-    QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::reject);
-    // The link is reached with Tab; the button keeps the focus the dialog
-    // opens with.
-    link->setFocusPolicy(Qt::TabFocus);
-    ok->setFocus();
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::reject);
+    return ok;
+}
 
-    // The value column stands right of the widest name.
+// The rows below the title, the values in a column right of the widest name.
+TextExtent PlaceRows(const QLabel *titleLabel, const std::vector<AboutRow> &rows)
+{
     int valueLeft = kLeft + kValueOffset;
-    for (const auto &[name, value] : placed)
+    for (const auto &[name, value] : rows)
         valueLeft = std::max(valueLeft, kLeft + name->width() + kMinGap);
 
     int top = std::max(kTitleTop + kTitleStep, titleLabel->geometry().bottom() + 1 + kMinGap);
     int right = titleLabel->geometry().right() + 1;
-    for (const auto &[name, value] : placed) {
+    for (const auto &[name, value] : rows) {
         name->move(kLeft, top);
         value->move(valueLeft, top);
         right = std::max(right, value->geometry().right() + 1);
         top += std::max({kRowStep, name->height(), value->height()});
     }
+    return {top, right};
+}
 
+// The button at the bottom right below the texts, and the dialog's fixed
+// size around them all.
+void PlaceButtonAndFit(QDialog *dialog, QPushButton *ok, const TextExtent &texts)
+{
     // The button keeps its size unless its caption needs more room: a line's
     // height to each side of it, a quarter of a line above and below.
     const QFontMetrics metrics = ok->fontMetrics();
@@ -339,11 +330,30 @@ std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &v
         std::max(kButtonWidth, metrics.horizontalAdvance(ok->text()) + 2 * metrics.height());
     const int buttonHeight = std::max(kButtonHeight, metrics.height() * 3 / 2);
     const int width =
-        std::max({kMinWidth, right + kRightMargin, kLeft + buttonWidth + kButtonRight});
-    const int buttonTop = top + kButtonGap;
+        std::max({kMinWidth, texts.right + kRightMargin, kLeft + buttonWidth + kButtonRight});
+    const int buttonTop = texts.bottom + kButtonGap;
     ok->setGeometry(width - kButtonRight - buttonWidth, buttonTop, buttonWidth, buttonHeight);
 
     dialog->setFixedSize(width, buttonTop + buttonHeight + kButtonBottom);
+}
+
+}  // namespace
+
+std::unique_ptr<QDialog> BuildAboutDialog(const QString &title, const QString &version,
+                                          const QString &licence, int currentYear)
+{
+    // Before any label exists.
+    AccessibleFactory::InstallOnce<LinkAccessibleFactory>();
+
+    const int shownYear = std::max(currentYear, kCopyrightFirstYear);
+    std::unique_ptr<QDialog> dialog = NewAboutDialog();
+    const QLabel *titleLabel = AddTitle(dialog.get(), title);
+    const std::vector<AboutRow> rows = AddRows(dialog.get(), title, version, licence, shownYear);
+    QPushButton *ok = AddOkButton(dialog.get());
+    // The dialog opens with the focus on the button; the link is reached
+    // with Tab.
+    ok->setFocus();
+    PlaceButtonAndFit(dialog.get(), ok, PlaceRows(titleLabel, rows));
     return dialog;
 }
 

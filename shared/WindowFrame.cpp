@@ -1,11 +1,13 @@
 // Frame extents asked of an X11 window manager before mapping, and placing a
-// window by its frame.
+// window by its frame, over the screen or over the main window.
 #include "WindowFrame.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -209,6 +211,22 @@ bool CentreOn(QWidget *window, const QRect &area, const QRect &bounds)
     window->setGeometry(
         QRect(CentredClientPosition(area, window->size(), scaled, bounds), window->size()));
     return true;
+}
+
+QWidget *MainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(widget) && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+void CentreOverMainWindow(QWidget *window)
+{
+    const QWidget *main = MainWindow();
+    if (!main || !main->screen())
+        return;
+    CentreOn(window, main->frameGeometry(), main->screen()->availableGeometry());
 }
 
 }  // namespace WindowFrame

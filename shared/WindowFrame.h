@@ -1,14 +1,16 @@
-// Placing a window by the frame the window manager draws around it. On X11
-// a window manager may tell a window its frame before the window is first
-// shown (EWMH's _NET_REQUEST_FRAME_EXTENTS), so the window can appear where
-// it belongs, frame and all, and never move after. Where nothing tells the
-// frame (no such window manager, Wayland, the offscreen platform) these
-// routines change nothing.
+// Placing a window by the frame the window manager draws around it, and
+// boxes and dialogs over the game's main window. On X11 a window manager may
+// tell a window its frame before the window is first shown (EWMH's
+// _NET_REQUEST_FRAME_EXTENTS), so the window can appear where it belongs,
+// frame and all, and never move after. Where nothing tells the frame (no such
+// window manager, Wayland, the offscreen platform) these routines change
+// nothing.
 #pragma once
 
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QShowEvent>
 #include <QSize>
 
 #include <optional>
@@ -37,5 +39,30 @@ std::optional<QMargins> Extents(QWidget *window);
 // `area` and inside `bounds`. False, and nothing moved, when the frame is
 // unknown.
 bool CentreOn(QWidget *window, const QRect &area, const QRect &bounds);
+
+// The game's main window once shown, else null. Boxes and the About dialog
+// sit over it whichever window has the focus (a tile pressed by a screen
+// reader leaves the window inactive).
+QWidget *MainWindow();
+
+// Once its size is final and before it is mapped: `window`'s frame centred
+// over the main window's frame, where the window manager tells frames. Else
+// the toolkit's own placement stands.
+void CentreOverMainWindow(QWidget *window);
+
+// A box or dialog whose frame is centred over the main window's once it
+// has taken its final size, as it is first shown.
+template <typename Window> class CentredOverMainWindow final : public Window {
+public:
+    using Window::Window;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        Window::showEvent(event);
+        if (!event->spontaneous())
+            CentreOverMainWindow(this);
+    }
+};
 
 }  // namespace WindowFrame

@@ -108,6 +108,22 @@ TEST(TileClick, TheCompletingClickAnnouncesTheFinishOnce)
     EXPECT_EQ(board.view.infos, std::vector<std::string>{kFinishedText});
 }
 
+// The window tells a move between the slide and the check, so the slide
+// alone says whether it moved and leaves the finished board unannounced.
+TEST(TileClick, SlideAloneSaysWhetherItMovedAndShowsNoFinishedMessage)
+{
+    FakeBoard board({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 13, 14, 15});  // blank [4, 1]
+    EXPECT_FALSE(board.model.Slide(board.Tile(2)));  // off the blank's row and column
+    EXPECT_EQ(board.model.MoveCount(), 0);
+    EXPECT_TRUE(board.model.Slide(board.Tile(15)));  // three tiles left: solved
+    EXPECT_EQ(LayoutOf(board.model), kHome);
+    EXPECT_EQ(board.model.MoveCount(), 1);
+    EXPECT_EQ(board.view.statusText, MoveCountText(1));
+    EXPECT_TRUE(board.view.infos.empty());
+    EXPECT_FALSE(board.model.Slide(board.Tile(0)));  // the blank itself
+    EXPECT_TRUE(board.view.infos.empty());
+}
+
 TEST(TileClick, OnASolvedBoardOnlyTilesInRowAndColumnFourSlide)
 {
     for (int clicked = 0; clicked <= 15; ++clicked) {

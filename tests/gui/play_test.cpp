@@ -1,5 +1,7 @@
 // Playing through the real window: clicks on tiles, a new game from the menu
-// and F2, and events that arrive while a shuffle is running.
+// and F2, events that arrive while a shuffle is running, and when each move
+// and new game is told to a screen reader.
+#include "Announcer.h"
 #include "GameWindow.h"
 #include "ShuffleModel.h"
 
@@ -343,6 +345,105 @@ TEST_P(QuitMidShuffleTest, LetsTheShuffleFinishAndThenEndsTheProgram)
 INSTANTIATE_TEST_SUITE_P(KonecAndCloseButton, QuitMidShuffleTest,
                          ::testing::Values("Konec", "CloseButton"),
                          [](const auto &info) { return std::string(info.param); });
+
+// What the board tells a screen reader unasked, heard from its announcer,
+// which reports every message whether or not a screen reader listens.
+class SpokenPlayTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        auto *announcer = window.findChild<TAnnouncer *>();
+        ASSERT_NE(announcer, nullptr);
+        QObject::connect(announcer, &TAnnouncer::announced, &window,
+                         [this](const QString &message) { told.push_back(message); });
+    }
+
+    // "Kostička <tag>, řádek <row>, sloupec <col>. Počet tahů : <count>" for
+    // the tile whose home is `home`, now at `at`.
+    static QString MoveText(std::pair<int, int> home, std::pair<int, int> at, int count)
+    {
+        return QString::fromUtf8("Kostička %1, řádek %2, sloupec %3. Počet tahů : %4")
+            .arg((home.first - 1) * 4 + home.second)
+            .arg(at.first)
+            .arg(at.second)
+            .arg(count);
+    }
+    QString NewGameText() const
+    {
+        return QString::fromUtf8("Nová hra. Prázdné pole, řádek %1, sloupec %2. Počet tahů : 0")
+            .arg(window.Model().BlankRow())
+            .arg(window.Model().BlankCol());
+    }
+    // The tile Neighbour() gives, told as it slides into the blank's cell.
+    QString NeighbourMoveText(int count) const
+    {
+        const std::pair<int, int> blank{window.Model().BlankRow(), window.Model().BlankCol()};
+        const int tag = Neighbour()->Tag();
+        return MoveText({(tag - 1) / 4 + 1, (tag - 1) % 4 + 1}, blank, count);
+    }
+
+    std::vector<QString> told;
+};
+
+TEST_F(SpokenPlayTest, TheCompletingMoveIsToldBeforeTheFinishedBoxOpens)
+{
+    const auto found = StartUpPath(Board());
+    ASSERT_TRUE(found) << "the start-up board matches no tick of the last minute";
+    const std::vector<std::pair<int, int>> &path = *found;
+    std::optional<std::vector<QString>> toldWhenTheBoxOpened;
+    WhenModalShown([&](QWidget *box) {
+        toldWhenTheBoxOpened = told;
+        box->close();
+    });
+    for (std::size_t i = path.size() - 1; i > 0; --i)
+        QTest::mouseClick(At(path[i - 1].first, path[i - 1].second), Qt::LeftButton, {},
+                          QPoint(40, 40));
+    ASSERT_EQ(Board(), kHome);
+    ASSERT_TRUE(toldWhenTheBoxOpened) << "no box opened";
+    const int clicks = static_cast<int>(path.size()) - 1;
+    ASSERT_EQ(toldWhenTheBoxOpened->size(), static_cast<std::size_t>(clicks));
+    // The last click slid the tile from [4, 4] home into the blank's cell.
+    EXPECT_EQ(toldWhenTheBoxOpened->back(), MoveText(path[1], path[1], clicks));
+    EXPECT_EQ(told, *toldWhenTheBoxOpened) << "told after the box";
+}
+
+TEST_F(SpokenPlayTest, AClickThatMovesNothingTellsNothing)
+{
+    const int row = window.Model().BlankRow();
+    const int col = window.Model().BlankCol();
+    // The blank itself, and a tile in neither the blank's row nor its column.
+    QTest::mouseClick(At(row, col), Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseClick(At(row == 1 ? 2 : 1, col == 1 ? 2 : 1), Qt::LeftButton, {}, QPoint(40, 40));
+    ASSERT_EQ(window.Model().MoveCount(), 0);
+    EXPECT_EQ(told, std::vector<QString>{});
+}
+
+// Each pass of a shuffle lets pending events run, as above.
+
+TEST_F(SpokenPlayTest, F2DuringAShuffleToldAsOneNewGameWhenTheLastShuffleEnds)
+{
+    std::size_t toldInTheShuffle = 0;
+    QTimer::singleShot(0, &window, [&] {
+        QTest::keyClick(&window, Qt::Key_F2);
+        toldInTheShuffle = told.size();
+    });
+    QTest::keyClick(&window, Qt::Key_F2);
+    EXPECT_EQ(toldInTheShuffle, 0u);
+    EXPECT_EQ(told, std::vector<QString>{NewGameText()});
+}
+
+TEST_F(SpokenPlayTest, AClickDuringAShuffleIsToldAsAMoveThenTheNewGame)
+{
+    QString moveText;
+    QTimer::singleShot(0, &window, [&] {
+        moveText = NeighbourMoveText(1);
+        QTest::mouseClick(Neighbour(), Qt::LeftButton, {}, QPoint(40, 40));
+    });
+    QTest::keyClick(&window, Qt::Key_F2);
+    ASSERT_FALSE(moveText.isEmpty());
+    EXPECT_EQ(told, (std::vector<QString>{moveText, NewGameText()}));
+}
 
 }  // namespace
 }  // namespace kostickovna::testing

@@ -1,0 +1,50 @@
+// Has a screen reader speak messages unasked, on behalf of one widget: the
+// board panel tells each move and new game through it.
+#pragma once
+
+#include <QAccessible>
+#include <QObject>
+#include <QString>
+#include <array>
+
+class QWidget;
+
+class TAnnouncer final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kStandIns = 2;
+
+    // Speaks for `owner`, whose child it becomes; create it before anything
+    // about `owner` changes. To assistive technology `owner` is then a group
+    // of its child widgets followed by the announcer's stand-ins.
+    explicit TAnnouncer(QWidget *owner);
+    ~TAnnouncer() override;
+
+    // The announcer speaking for `owner`, or null.
+    static TAnnouncer *Of(const QObject *owner);
+
+    // Has a screen reader speak `message` at once.
+    void Announce(const QString &message);
+
+    // The stand-ins that take turns carrying announcements; created on first
+    // use, owned by the accessibility registry until the announcer goes.
+    QAccessibleInterface *StandIn(int index);
+    // The stand-in that holds the focus for a screen reader, or -1 while the
+    // owner has it itself.
+    int Speaking() const;
+
+signals:
+    // Every message Announce is given, whether or not a screen reader
+    // listens; the game's tests hear through it what one would be told.
+    void announced(const QString &message);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *owner_;
+    std::array<QAccessible::Id, kStandIns> standIns_{};
+    // The stand-in that spoke last, or -1 before the first announcement.
+    int current_ = -1;
+    bool speaking_ = false;
+};
