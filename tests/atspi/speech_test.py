@@ -165,10 +165,9 @@ class ReviewTest(BoardTest):
     the last move or Tab is being told."""
 
     def assertFourRows(self):
-        cells = self.game.cells()
-        rows = [[name for name, _ in sorted(((n, c) for n, c in cells.items() if c[0] == row),
-                                              key=lambda item: item[1][1])]
-                for row in range(1, 5)]
+        # Each row as the tiles' cells tell it, left to right.
+        by_cell = sorted(self.game.cells().items(), key=lambda item: item[1])
+        rows = [[name for name, cell in by_cell if cell[0] == row] for row in range(1, 5)]
         self.assertEqual(review_lines(self.board()), rows)
 
     def test_the_board_reads_as_four_rows_after_a_click_a_key_and_tab(self):
