@@ -47,10 +47,10 @@ public:
         if (t == QAccessible::Name)
             name_ = text;
     }
-    QRect rect() const override
-    {
-        return owner_ ? QRect(owner_->mapToGlobal(QPoint(0, 0)), owner_->size()) : QRect();
-    }
+    // No place on screen, so a screen reader's review of the window, which
+    // reads what is shown line by line by position, never reads a message as
+    // a line of the owner; the focus change is spoken all the same.
+    QRect rect() const override { return QRect(); }
     // A filler, whose role a screen reader does not speak after the message.
     QAccessible::Role role() const override { return QAccessible::Whitespace; }
     // Shown only while it holds the message just told, so a screen reader

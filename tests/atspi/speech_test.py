@@ -58,7 +58,7 @@ def same_object(a, b):
     return a.path == b.path if hasattr(a, "path") else a == b
 
 
-class SpeechTest(t.GameTest):
+class BoardTest(t.GameTest):
 
     def board(self):
         panels = [p for p in find_all(self.game.frame, pyatspi.ROLE_PANEL)
@@ -69,6 +69,9 @@ class SpeechTest(t.GameTest):
     def summary(self, count):
         return "Prázdné pole, %s. Počet tahů : %d" % (cell_text(self.game.cells()["Prázdné pole"]),
                                                       count)
+
+
+class SpeechTest(BoardTest):
 
     def test_the_board_holds_the_focus_and_says_where_the_blank_is(self):
         game = self.game
@@ -125,6 +128,73 @@ class SpeechTest(t.GameTest):
         pump(lambda: game.status() == "Počet tahů : 0   ", "F2 to start a new game")
         listener.wait_for("Nová hra. " + self.summary(0), "F2")
         self.assertEqual(fresh(self.board()).description, self.summary(0))
+
+
+def review_lines(panel):
+    """The panel's lines as a screen reader's flat review reads them: its
+    children that are shown and have a place and a size on screen, top to
+    bottom, one joining the line above when their rectangles overlap in height
+    and their middles lie within 5 px; each line left to right, by name."""
+    zones = []
+    for child in fresh(panel):
+        if child is None:
+            continue
+        state = fresh(child).getState()
+        if not (state.contains(pyatspi.STATE_SHOWING) and state.contains(pyatspi.STATE_VISIBLE)):
+            continue
+        try:
+            box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except NotImplementedError:
+            continue  # no place on screen at all
+        if box.width or box.height or child.childCount:
+            zones.append((box.x, box.y, box.width, box.height, child.name))
+    lines = []
+    for zone in sorted(zones, key=lambda z: z[1]):
+        if lines:
+            last = lines[-1][-1]
+            overlap = min(zone[1] + zone[3], last[1] + last[3]) - max(zone[1], last[1])
+            if overlap > 0 and abs((zone[1] + zone[3] / 2) - (last[1] + last[3] / 2)) <= 5:
+                lines[-1].append(zone)
+                continue
+        lines.append([zone])
+    return [[name for *_, name in sorted(line)] for line in lines]
+
+
+class ReviewTest(BoardTest):
+    """A review of the board reads its four rows and nothing else, also while
+    the last move or Tab is being told."""
+
+    def assertFourRows(self):
+        # Each row as the tiles' cells tell it, left to right.
+        by_cell = sorted(self.game.cells().items(), key=lambda item: item[1])
+        rows = [[name for name, cell in by_cell if cell[0] == row] for row in range(1, 5)]
+        self.assertEqual(review_lines(self.board()), rows)
+
+    def test_the_board_reads_as_four_rows_after_a_click_a_key_and_tab(self):
+        game = self.game
+        listener = FocusListener()
+        self.addCleanup(listener.close)
+        moving = game.neighbour_of_blank()
+        blank = game.cells()["Prázdné pole"]
+        click(game.tiles()[moving])
+        listener.wait_for(f"{moving}, {cell_text(blank)}. Počet tahů : 1", "a mouse click")
+        with self.subTest("after a click"):
+            self.assertFourRows()
+
+        pump(lambda: game.frame.getState().contains(pyatspi.STATE_ACTIVE), "an active window")
+        blank = game.cells()["Prázdné pole"]
+        name = "Left" if blank[1] < 4 else "Right"
+        source = (blank[0] + KEY_STEP[name][0], blank[1] + KEY_STEP[name][1])
+        tile = next(n for n, c in game.cells().items() if c == source)
+        key(KEYS[name])
+        listener.wait_for(f"{tile}, {cell_text(blank)}. Počet tahů : 2", name)
+        with self.subTest("after a key"):
+            self.assertFourRows()
+
+        key(KEY_TAB)
+        listener.wait_for("Hrací plocha. " + self.summary(2), "Tab")
+        with self.subTest("after Tab"):
+            self.assertFourRows()
 
 
 class AboutSpeechTest(t.AboutLinkTest):

@@ -174,6 +174,37 @@ TEST_F(AboutDialogTest, ClickingTheLinkOpensItsCurrentCaptionAndKeepsTheDialogOp
     EXPECT_TRUE(shown->isVisible());
 }
 
+TEST_F(AboutDialogTest, TheFocusedLinkOpensOnReturnTheNumberPadsEnterAndSpaceOnly)
+{
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Return", Qt::Key_Return, {}, true},
+        {"number pad's Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Space", Qt::Key_Space, {}, true},
+        {"a letter", Qt::Key_A, {}, false},
+        {"Down", Qt::Key_Down, {}, false},
+    };
+    UrlRecorder browser;
+    QLabel *link = ShownLink();
+    ASSERT_NE(link, nullptr);
+    link->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(link->hasFocus());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        browser.opened.clear();
+        QTest::keyClick(link, c.key, c.modifiers);
+        EXPECT_EQ(browser.opened,
+                  c.opens ? QVector<QUrl>{QUrl(QString::fromLatin1(AboutInfo::kHomePage))}
+                          : QVector<QUrl>{});
+        EXPECT_TRUE(shown->isVisible());
+    }
+}
+
 TEST_F(AboutDialogTest, APressReleasedOffTheLinkOrAnotherButtonOpensNothing)
 {
     UrlRecorder browser;

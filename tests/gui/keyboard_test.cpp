@@ -27,8 +27,14 @@ protected:
     }
     // A key as the player's keyboard sends it: to the active window, which
     // hands it to its focus widget.
-    static void Press(QWindow *target, Qt::Key key) { QTest::keyClick(target, key); }
-    void Press(Qt::Key key) const { Press(window.windowHandle(), key); }
+    static void Press(QWindow *target, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(target, key, modifiers);
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        Press(window.windowHandle(), key, modifiers);
+    }
 
     QWidget *BoardPanel() const { return window.findChild<TBoardPanel *>(); }
 };
@@ -38,6 +44,8 @@ struct KeyCase {
     int blankRow, blankCol;
     Qt::Key key;
     int fromRow, fromCol;  // the tile that slides into the blank; 0, 0: none
+    // The number pad's arrows, with NumLock off, come with this modifier.
+    Qt::KeyboardModifiers modifiers = {};
 };
 
 void PrintTo(const KeyCase &c, std::ostream *os)
@@ -45,8 +53,11 @@ void PrintTo(const KeyCase &c, std::ostream *os)
     *os << c.name;
 }
 
+constexpr Qt::KeyboardModifiers kNumberPad = Qt::KeypadModifier;
+
 // Every key from the middle, and at each edge the key that would need a tile
-// beyond it beside the one that has a tile.
+// beyond it beside the one that has a tile; the number pad's arrows as the
+// arrows.
 const KeyCase kKeys[] = {
     {"LeftTakesTheTileOnTheRight", 2, 2, Qt::Key_Left, 2, 3},
     {"RightTakesTheTileOnTheLeft", 2, 3, Qt::Key_Right, 2, 2},
@@ -62,6 +73,10 @@ const KeyCase kKeys[] = {
     {"UpAtTheTopEdge", 1, 1, Qt::Key_Up, 2, 1},
     {"UpInTheBottomRightCorner", 4, 4, Qt::Key_Up, 0, 0},
     {"LeftInTheBottomRightCorner", 4, 4, Qt::Key_Left, 0, 0},
+    {"NumberPadLeft", 2, 2, Qt::Key_Left, 2, 3, kNumberPad},
+    {"NumberPadRight", 2, 3, Qt::Key_Right, 2, 2, kNumberPad},
+    {"NumberPadUp", 2, 2, Qt::Key_Up, 3, 2, kNumberPad},
+    {"NumberPadDown", 3, 3, Qt::Key_Down, 2, 3, kNumberPad},
 };
 
 class ArrowKeyTest : public KeyboardTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -75,7 +90,7 @@ TEST_P(ArrowKeyTest, SlidesTheTileBesideTheBlankAsAClickDoesOrNothingAtTheEdge)
     const QString status = Status();
     const int tag = c.fromRow ? window.Model().Board(c.fromRow, c.fromCol)->Tag() : 0;
 
-    Press(c.key);
+    Press(c.key, c.modifiers);
 
     if (!c.fromRow) {
         EXPECT_EQ(Board(), before);

@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -182,26 +183,51 @@ TEST_P(PaletteTest, AboutIsWhiteWithItsOwnDarkTextsAndEveryTextIsLegible)
                                     QStringLiteral("freeware"), 2026);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    const QImage shown = dialog->grab().toImage();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
 
-    // Whatever the desktop, the same colours: black on white, the title navy
-    // and the link maroon.
-    for (QLabel *label : dialog->findChildren<QLabel *>()) {
-        SCOPED_TRACE(label->objectName().toStdString());
-        const Text text = TextIn(shown, label->geometry());
-        EXPECT_EQ(QColor(text.background), QColor(Qt::white));
-        QColor ink(Qt::black);
-        if (label->objectName() == QStringLiteral("La_Titul"))
-            ink = QColor(0, 0, 128);
-        else if (label->objectName() == QStringLiteral("La_URL"))
-            ink = QColor(128, 0, 0);
-        EXPECT_EQ(QColor(text.ink), ink);
-        EXPECT_TRUE(Legible(shown, label->geometry()));
+    // Active, then behind the browser its link has opened, where the
+    // palette's inactive colours draw it.
+    QWidget browser;
+    struct State {
+        const char *name;
+        std::function<void()> enter;
+        bool active;
+    };
+    const State states[] = {
+        {"active", [] {}, true},
+        {"behind the browser",
+         [&browser] {
+             browser.show();
+             browser.activateWindow();
+             QTest::qWaitForWindowActive(&browser);
+         },
+         false},
+    };
+    for (const State &state : states) {
+        SCOPED_TRACE(state.name);
+        state.enter();
+        ASSERT_EQ(dialog->isActiveWindow(), state.active);
+        const QImage shown = dialog->grab().toImage();
+
+        // Whatever the desktop, the same colours: black on white, the title
+        // navy and the link maroon.
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            const Text text = TextIn(shown, label->geometry());
+            EXPECT_EQ(QColor(text.background), QColor(Qt::white));
+            QColor ink(Qt::black);
+            if (label->objectName() == QStringLiteral("La_Titul"))
+                ink = QColor(0, 0, 128);
+            else if (label->objectName() == QStringLiteral("La_URL"))
+                ink = QColor(128, 0, 0);
+            EXPECT_EQ(QColor(text.ink), ink);
+            EXPECT_TRUE(Legible(shown, label->geometry()));
+        }
+        // The button keeps the desktop's face with its caption.
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("Tl_Ok"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(Legible(shown, CaptionArea(ok)));
     }
-    // The button keeps the desktop's face with its caption.
-    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("Tl_Ok"));
-    ASSERT_NE(ok, nullptr);
-    EXPECT_TRUE(Legible(shown, CaptionArea(ok)));
 }
 
 TEST_P(WindowPaletteTest, MenuStatusBarAndMessageBoxesFollowTheDesktopLegibly)
