@@ -214,9 +214,21 @@ void THlavni::showEvent(QShowEvent *event)
     if (!event->spontaneous() && !framePlaced_) {
         framePlaced_ = true;
         windowHandle()->installEventFilter(new FullIconAfterFirstFrame(this));
-        if (const QScreen *target = screen())
-            WindowFrame::CentreOn(this, target->availableGeometry(), target->availableGeometry());
+        if (const QScreen *target = screen()) {
+            const QRect area = target->availableGeometry();
+            // Else the window manager is asked to centre the frame it adds.
+            if (!WindowFrame::CentreOn(this, area, area))
+                WindowFrame::CentreByGravity(this, area);
+        }
     }
+}
+
+void THlavni::setVisible(bool visible)
+{
+    QMainWindow::setVisible(visible);
+    // Mapped now; the window manager may read where the frame goes.
+    if (visible)
+        WindowFrame::FinishCentring(this);
 }
 
 void THlavni::FormCreate()

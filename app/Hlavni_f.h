@@ -32,6 +32,7 @@ public slots:
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
 
 private:
     void FormCreate();

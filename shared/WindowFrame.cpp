@@ -45,6 +45,19 @@ constexpr int kAnswerTimeoutMs = 500;
 // The dynamic property that marks a window whose frame was asked for.
 constexpr char kAskedProperty[] = "_kostickovna_frame_asked";
 
+// The dynamic property that marks a window mapped while the server is held.
+constexpr char kHeldProperty[] = "_kostickovna_server_held";
+
+// ICCCM's WM_NORMAL_HINTS: 18 words, the flags first and win_gravity last.
+constexpr uint32_t kWinGravityFlag = 1U << 9;
+constexpr std::size_t kHintWords = 18;
+constexpr std::size_t kGravityWord = 17;
+constexpr uint32_t kCenterGravity = 5;
+
+// Set once a window manager that offered to tell a frame let the time run
+// out: later windows do not wait for it again.
+bool silentWindowManager = false;
+
 struct X11 {
     xcb_connection_t *connection = nullptr;
     xcb_window_t root = XCB_NONE;
@@ -153,7 +166,7 @@ private:
 void Request(QWidget *window)
 {
     const X11 *x11 = X11Display();
-    if (!x11 || !window->isWindow() || !WindowManagerTells(*x11))
+    if (!x11 || !window->isWindow() || silentWindowManager || !WindowManagerTells(*x11))
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_client_message_event_t message{};
@@ -192,25 +205,77 @@ std::optional<QMargins> Extents(QWidget *window)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         if (watch.answered)
             extents = ReadExtents(*x11, id);
+        silentWindowManager = !extents;
     }
     QAbstractEventDispatcher::instance()->removeNativeEventFilter(&watch);
     return extents;
 }
+
+namespace {
+
+// Moves the client area of `window` so that its frame, `extents` wide in
+// screen pixels, is centred on `area` and inside `bounds`.
+void Place(QWidget *window, const QMargins &extents, const QRect &area, const QRect &bounds)
+{
+    // The window manager counts screen pixels, the window scaled ones.
+    const qreal scale = window->devicePixelRatio();
+    const QMargins scaled(qRound(extents.left() / scale), qRound(extents.top() / scale),
+                          qRound(extents.right() / scale), qRound(extents.bottom() / scale));
+    // The client area's own geometry: a window's move() counts the frame
+    // only once the toolkit has read it.
+    window->setGeometry(
+        QRect(CentredClientPosition(area, window->size(), scaled, bounds), window->size()));
+}
+
+}  // namespace
 
 bool CentreOn(QWidget *window, const QRect &area, const QRect &bounds)
 {
     const std::optional<QMargins> extents = Extents(window);
     if (!extents)
         return false;
-    // The window manager counts screen pixels, the window scaled ones.
-    const qreal scale = window->devicePixelRatio();
-    const QMargins scaled(qRound(extents->left() / scale), qRound(extents->top() / scale),
-                          qRound(extents->right() / scale), qRound(extents->bottom() / scale));
-    // The client area's own geometry: a window's move() counts the frame
-    // only once the toolkit has read it.
-    window->setGeometry(
-        QRect(CentredClientPosition(area, window->size(), scaled, bounds), window->size()));
+    Place(window, *extents, area, bounds);
     return true;
+}
+
+bool CentreByGravity(QWidget *window, const QRect &area)
+{
+    const X11 *x11 = X11Display();
+    if (!x11 || !window->isWindow())
+        return false;
+    window->setGeometry(
+        QRect(CentredClientPosition(area, window->size(), QMargins(), area), window->size()));
+    // The toolkit writes its own gravity with the mapping; the window
+    // manager must not see the window before it is corrected.
+    xcb_grab_server(x11->connection);
+    window->setProperty(kHeldProperty, true);
+    return true;
+}
+
+void FinishCentring(QWidget *window)
+{
+    const X11 *x11 = X11Display();
+    if (!x11 || !window->property(kHeldProperty).toBool())
+        return;
+    window->setProperty(kHeldProperty, QVariant());
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        x11->connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, kHintWords);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(x11->connection, cookie, nullptr);
+    std::array<uint32_t, kHintWords> hints{};
+    if (reply && reply->format == 32) {
+        const auto count = std::min<std::size_t>(
+            kHintWords, static_cast<std::size_t>(xcb_get_property_value_length(reply)) / 4);
+        std::copy_n(static_cast<const uint32_t *>(xcb_get_property_value(reply)), count,
+                    hints.begin());
+    }
+    free(reply);
+    hints[0] |= kWinGravityFlag;
+    hints[kGravityWord] = kCenterGravity;
+    xcb_change_property(x11->connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, kHintWords, hints.data());
+    xcb_ungrab_server(x11->connection);
+    xcb_flush(x11->connection);
 }
 
 QWidget *MainWindow()
@@ -226,7 +291,18 @@ void CentreOverMainWindow(QWidget *window)
     const QWidget *main = MainWindow();
     if (!main || !main->screen())
         return;
-    CentreOn(window, main->frameGeometry(), main->screen()->availableGeometry());
+    const QRect area = main->frameGeometry();
+    const QRect bounds = main->screen()->availableGeometry();
+    if (CentreOn(window, area, bounds))
+        return;
+    // A window manager that does not tell a frame beforehand has given the
+    // main window one; a box gets the same decoration.
+    const X11 *x11 = X11Display();
+    if (!x11)
+        return;
+    if (const std::optional<QMargins> extents =
+            ReadExtents(*x11, static_cast<xcb_window_t>(main->winId())))
+        Place(window, *extents, area, bounds);
 }
 
 }  // namespace WindowFrame

@@ -40,6 +40,18 @@ std::optional<QMargins> Extents(QWidget *window);
 // unknown.
 bool CentreOn(QWidget *window, const QRect &area, const QRect &bounds);
 
+// Before `window` is first shown, where the window manager did not tell its
+// frame: moves the client area's centre to `area`'s and holds the X server
+// until FinishCentring(), so that the window manager, reading ICCCM's
+// CenterGravity with the mapping, puts the frame's centre there whatever its
+// decoration. False, and nothing done, off X11.
+bool CentreByGravity(QWidget *window, const QRect &area);
+
+// Once the toolkit has mapped `window`: CenterGravity written over the
+// toolkit's own size hints and the X server let go, where CentreByGravity()
+// held it; else nothing.
+void FinishCentring(QWidget *window);
+
 // The game's main window once shown, else null. Boxes and the About dialog
 // sit over it whichever window has the focus (a tile pressed by a screen
 // reader leaves the window inactive).

@@ -6,16 +6,21 @@
 #   x_session_begin            makes $workdir and arms the clean-up
 #   x_session_start_x SIZE     starts Xvfb at WIDTHxHEIGHT, exports DISPLAY
 #   x_session_start_openbox    starts openbox, returns once it manages
-#   x_session_track PID        ends PID with the session too
+#   x_session_start_fluxbox    starts fluxbox, returns once it manages
+#   x_session_track PID [SIG]  ends PID with the session too (SIGTERM, or SIG)
 
 x_session_pids=()
+x_session_signals=()
 
-x_session_track() { x_session_pids+=("$1"); }
+x_session_track() {
+  x_session_pids+=("$1")
+  x_session_signals+=("${2:-TERM}")
+}
 
 x_session_end() {
-  local pid
-  for pid in "${x_session_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
+  local pid i
+  for i in "${!x_session_pids[@]}"; do
+    kill -s "${x_session_signals[$i]}" "${x_session_pids[$i]}" 2>/dev/null || true
   done
   for pid in "${x_session_pids[@]}"; do
     wait "$pid" 2>/dev/null || true
@@ -51,6 +56,15 @@ x_session_start_x() {
   export DISPLAY=":$display"
 }
 
+# Waits until the window manager `name` has claimed the screen.
+x_session_wait_wm() {
+  local name=$1 deadline=$((SECONDS + 20))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    ((SECONDS < deadline)) || { cat "$workdir/$name.log" >&2; fail "$name did not start within 20 s"; }
+    sleep 0.05
+  done
+}
+
 x_session_start_openbox() {
   # Its own empty configuration and cache folders, so the caller's settings
   # play no part and its log stays here; ready once it has claimed the screen.
@@ -58,9 +72,14 @@ x_session_start_openbox() {
   XDG_CONFIG_HOME="$workdir/openbox-config" XDG_CACHE_HOME="$workdir/openbox-cache" \
     openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
   x_session_track $!
-  local deadline=$((SECONDS + 20))
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-    ((SECONDS < deadline)) || { cat "$workdir/openbox.log" >&2; fail "openbox did not start within 20 s"; }
-    sleep 0.05
-  done
+  x_session_wait_wm openbox
+}
+
+x_session_start_fluxbox() {
+  # fluxbox keeps its settings under $HOME/.fluxbox: a home of its own.
+  mkdir -p "$workdir/fluxbox-home"
+  HOME="$workdir/fluxbox-home" fluxbox >"$workdir/fluxbox.log" 2>&1 &
+  # Its SIGTERM handler can deadlock; it keeps nothing worth saving here.
+  x_session_track $! KILL
+  x_session_wait_wm fluxbox
 }

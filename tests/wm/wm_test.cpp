@@ -363,6 +363,47 @@ INSTANTIATE_TEST_SUITE_P(
                       Box{"About", [](THlavni &w) { w.HMenu_OprogramuClick(); }}),
     [](const ::testing::TestParamInfo<Box> &info) { return std::string(info.param.name); });
 
+// Dragged into the work area's top-left corner, beside the panels: a box
+// wider than the game, centred over it, would reach past the work area's
+// edge; it is kept inside the work area, not merely on the screen.
+TEST_P(BoxTest, StaysInsideTheWorkAreaOverAGameDraggedIntoItsCorner)
+{
+    const auto client = static_cast<Window>(window.winId());
+    ASSERT_TRUE(Managed(client));
+    const QRect area = x.WorkArea();
+    ASSERT_TRUE(area.isValid()) << "the window manager sets no work area";
+    const QMargins extents = x.Extents(client).value_or(QMargins());
+    window.setGeometry(
+        QRect(area.topLeft() + QPoint(extents.left(), extents.top()), window.size()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            x.Drain();
+            return x.FrameOf(client).topLeft() == area.topLeft()
+                && window.frameGeometry() == x.FrameOf(client);
+        },
+        kTimeoutMs))
+        << "the frame stands at " << Describe(x.FrameOf(client)) << ", not at "
+        << ::testing::PrintToString(area.topLeft());
+
+    QRect frame;
+    ::testing::AssertionResult managed = ::testing::AssertionFailure() << "no modal box opened";
+    WhenModalShown([&](QWidget *modal) {
+        const auto box = static_cast<Window>(modal->winId());
+        managed = Managed(box);
+        if (managed && QTest::qWaitForWindowExposed(modal)) {
+            QCoreApplication::processEvents();
+            ToolkitRoundTrip();
+            frame = x.FrameOf(box);
+        }
+        modal->close();
+    });
+    GetParam().open(window);
+    ASSERT_TRUE(managed);
+    EXPECT_TRUE(area.contains(frame))
+        << GetParam().name << " frame " << Describe(frame) << " reaches out of the work area "
+        << Describe(area) << " over the game's frame " << Describe(x.FrameOf(client));
+}
+
 // _NET_WM_ICON: each image's width and height, then its pixels as ARGB.
 struct IconImage {
     int width;
@@ -428,9 +469,51 @@ TEST_F(WindowManagerTest, TheWindowManagerGetsEveryDrawnIconSizeOnce)
 
 namespace {
 
+// Whether a window manager has announced itself (_NET_SUPPORTING_WM_CHECK
+// and _NET_SUPPORTED set), and whether it lists _NET_REQUEST_FRAME_EXTENTS.
+struct Announced {
+    bool announced = false;
+    bool listsRequest = false;
+};
+
+Announced WindowManagerAnnounced(Display *display)
+{
+    const Window root = DefaultRootWindow(display);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", 0), 0, 1, 0,
+                       XA_WINDOW, &type, &format, &count, &after, &data);
+    const bool checked = data && count == 1;
+    if (data)
+        XFree(data);
+    data = nullptr;
+    if (!checked)
+        return {};
+    XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", 0), 0, 1 << 16, 0,
+                       XA_ATOM, &type, &format, &count, &after, &data);
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", 0);
+    const auto *atoms = reinterpret_cast<const Atom *>(data);
+    Announced result;
+    result.announced = data && count > 0;
+    result.listsRequest =
+        result.announced && std::find(atoms, atoms + count, request) != atoms + count;
+    if (data)
+        XFree(data);
+    return result;
+}
+
+// How long a window manager that has announced itself may take to answer
+// the frame request before it counts as one that never answers (fluxbox
+// lists the request and ignores it).
+constexpr int kAnswerGraceMs = 2000;
+
 // Waits, for at most `seconds`, until a window manager manages the display
 // far enough to tell a new window its frame (_NET_REQUEST_FRAME_EXTENTS),
-// which is what the game asks first.
+// which is what the game asks first, or has announced itself and does not
+// answer that request.
 bool WindowManagerRunning(int seconds)
 {
     Display *display = XOpenDisplay(nullptr);
@@ -456,7 +539,16 @@ bool WindowManagerRunning(int seconds)
     QDeadlineTimer deadline(seconds * 1000);
     bool answered = false;
     ask();
+    // Once announced, a window manager that does not answer soon never will.
+    std::optional<QDeadlineTimer> grace;
     while (!answered && !deadline.hasExpired()) {
+        const Announced announced = WindowManagerAnnounced(display);
+        if (announced.announced && !announced.listsRequest)
+            break;
+        if (announced.announced && !grace)
+            grace = QDeadlineTimer(kAnswerGraceMs);
+        if (grace && grace->hasExpired())
+            break;
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
         if (XPending(display) == 0 && poll(&fd, 1, 200) == 0)
             ask();
@@ -471,34 +563,46 @@ bool WindowManagerRunning(int seconds)
                 ask();
         }
     }
+    const bool running = answered || WindowManagerAnnounced(display).announced;
     XDestroyWindow(display, probe);
     XCloseDisplay(display);
-    return answered;
+    return running;
 }
 
-// A panel along the top of the screen, `height` pixels tall, that the
-// window manager keeps free (_NET_WM_STRUT_PARTIAL), so the work area is not
-// the whole screen; waits until the window manager has shrunk the work area.
-// The panel lasts as long as `display` stays open.
-bool TopPanel(Display *display, int height, int seconds)
+// A panel along the top or the left edge of the screen, `thickness` pixels
+// across, that the window manager keeps free (_NET_WM_STRUT_PARTIAL), so the
+// work area is not the whole screen; waits until the window manager has
+// moved the work area's edge. The panel lasts as long as `display` stays
+// open.
+enum class Edge { Top, Left };
+
+bool Panel(Display *display, Edge edge, int thickness, int seconds)
 {
     const Window root = DefaultRootWindow(display);
     const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
     XSelectInput(display, root, PropertyChangeMask);
-    const Window panel = XCreateSimpleWindow(display, root, 0, 0, static_cast<unsigned>(width),
-                                             static_cast<unsigned>(height), 0, 0, 0);
+    const bool top = edge == Edge::Top;
+    const Window panel =
+        XCreateSimpleWindow(display, root, 0, 0, static_cast<unsigned>(top ? width : thickness),
+                            static_cast<unsigned>(top ? thickness : height), 0, 0, 0);
     const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", 0);
     XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_WINDOW_TYPE", 0), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char *>(&dock), 1);
     // Left, right, top, bottom, then the start and end of each edge's strip.
-    const std::array<long, 12> strut = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+    const std::array<long, 12> strut = top
+        ? std::array<long, 12>{0, 0, thickness, 0, 0, 0, 0, 0, 0, width - 1, 0, 0}
+        : std::array<long, 12>{thickness, 0, 0, 0, 0, height - 1, 0, 0, 0, 0, 0, 0};
     XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", 0), XA_CARDINAL,
                     32, PropModeReplace, reinterpret_cast<const unsigned char *>(strut.data()),
                     static_cast<int>(strut.size()));
+    // The older _NET_WM_STRUT too, as panels set it: fluxbox reads only that.
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT", 0), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char *>(strut.data()), 4);
     XMapWindow(display, panel);
     XFlush(display);
     const Atom workArea = XInternAtom(display, "_NET_WORKAREA", 0);
-    const auto shrunk = [&] {
+    const auto moved = [&] {
         Atom type = 0;
         int format = 0;
         unsigned long count = 0;
@@ -506,13 +610,14 @@ bool TopPanel(Display *display, int height, int seconds)
         unsigned char *data = nullptr;
         XGetWindowProperty(display, root, workArea, 0, 4, 0, XA_CARDINAL, &type, &format, &count,
                            &after, &data);
-        const bool done = data && count == 4 && reinterpret_cast<const long *>(data)[1] == height;
+        const bool done =
+            data && count == 4 && reinterpret_cast<const long *>(data)[top ? 1 : 0] == thickness;
         if (data)
             XFree(data);
         return done;
     };
     QDeadlineTimer deadline(seconds * 1000);
-    while (!shrunk()) {
+    while (!moved()) {
         if (deadline.hasExpired())
             return false;
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
@@ -537,14 +642,18 @@ int main(int argc, char **argv)
         std::cerr << "no window manager announced itself on the display within 20 s\n";
         return 1;
     }
-    // --top-panel=N: the work area starts N pixels down.
+    // --top-panel=N, --left-panel=N: the work area starts N pixels down, or
+    // N pixels right, past a panel.
     Display *panelDisplay = nullptr;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (!argument.startsWith("--top-panel="))
+        const bool top = argument.startsWith("--top-panel=");
+        if (!top && !argument.startsWith("--left-panel="))
             continue;
-        panelDisplay = XOpenDisplay(nullptr);
-        if (!panelDisplay || !TopPanel(panelDisplay, argument.mid(12).toInt(), 20)) {
+        if (!panelDisplay)
+            panelDisplay = XOpenDisplay(nullptr);
+        const int thickness = argument.mid(argument.indexOf('=') + 1).toInt();
+        if (!panelDisplay || !Panel(panelDisplay, top ? Edge::Top : Edge::Left, thickness, 20)) {
             std::cerr << "the window manager did not make room for a panel within 20 s\n";
             return 1;
         }
