@@ -6,7 +6,7 @@ set -euo pipefail
 build=$1 expected=$2 version=$3 sanitized=$4
 
 source "$(dirname "$0")/common.sh"
-need cpack dpkg-deb dpkg-shlibdeps dpkg
+need cpack:cmake dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev dpkg
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -9,7 +9,7 @@ set -euo pipefail
 build=$1 expected=$2 version=$3 about=$4 epoch=$5
 
 source "$(dirname "$0")/common.sh"
-need desktop-file-validate appstreamcli file
+need desktop-file-validate:desktop-file-utils appstreamcli:appstream file
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -8,7 +8,7 @@ set -euo pipefail
 src=$1 build=$2 epoch=$3
 
 source "$(dirname "$0")/common.sh"
-need cpack cmake ninja cmp tar
+need cpack:cmake ninja:ninja-build cmp:diffutils tar
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
