@@ -7,7 +7,7 @@
 # one from, and the check is skipped (exit 77).
 # Usage: check-dist.sh <source dir> <version> <build type>
 set -euo pipefail
-src=$1 version=$2 build_type=$3
+src=$1 version=$2 build_type=${3:-}
 
 source "$(dirname "$0")/common.sh"
 need git tar gzip cmp:diffutils cmake ninja:ninja-build
