@@ -3,7 +3,7 @@
 # byte for byte: the finished build's package against one from a second,
 # smaller build (the game alone, no tests) of a copy of the sources under
 # another, deeper path, made with the first one's build type, compiler and
-# flags. diffoscope explains a difference when it is there.
+# flags and laid out alike. diffoscope explains a difference when it is there.
 # Usage: check-reproducible.sh <source dir> <build dir> <SOURCE_DATE_EPOCH of the build>
 set -euo pipefail
 src=$1 build=$2 epoch=$3
@@ -33,7 +33,11 @@ unset CXXFLAGS CPPFLAGS LDFLAGS CXX
 # The date is given to the configure step alone, which takes it from git for
 # a checkout; the build and cpack have to carry it on by themselves.
 unset SOURCE_DATE_EPOCH
-second=$work/second-build
+# The second build lies where the first does relative to its sources (in them
+# for build/ or a distribution's obj-<arch>/): moc's output includes the
+# headers by a relative path, which the debug information keeps.
+second=$(realpath -m "$copy/$(realpath -m --relative-to="$src" "$build")")
+[[ $second == "$work"/* && ! -e $second ]] || second=$work/second-build
 # Compiled afresh, not served from the compiler cache: a cached object made
 # in the first folder would hide a difference that the folder makes.
 export CCACHE_DISABLE=1
