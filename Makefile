@@ -13,8 +13,9 @@ ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DKOSTICKOVNA_SANITIZE=ON -DCMAKE_C
 deps:
 	@tools/install-deps
 
+# Hardened whatever CXXFLAGS or LDFLAGS the caller has (packaging/BuildFlags.cmake).
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOSTICKOVNA_HARDENING=ON $(CMAKE_FLAGS)
 
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -2,7 +2,13 @@
 # a build that does not depend on where, when or in which order it was made.
 # Included from the top-level CMakeLists.txt before any target is defined.
 #
-#   KOSTICKOVNA_HARDENING  ON by default for optimised, unsanitized builds
+#   KOSTICKOVNA_HARDENING  ON by default for a Release, RelWithDebInfo or
+#                          MinSizeRel build without the caller's own flags,
+#                          where dpkg-buildflags is installed
+#
+# The caller's flags win: with CXXFLAGS, LDFLAGS or a build type of its own
+# (None) a distribution gets none added and needs no Debian tool. The
+# Makefile's builds ask for it outright.
 #
 # The flags come from dpkg-buildflags with hardening=+all, as a Debian package
 # build would get them, never from a list of our own. Debian 12's dpkg (1.21)
@@ -69,9 +75,11 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
                     -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 
-string(TOUPPER "${CMAKE_BUILD_TYPE}" _kostickovna_build_type)
-if(NOT KOSTICKOVNA_SANITIZE AND NOT _kostickovna_build_type STREQUAL "DEBUG"
-   AND NOT _kostickovna_build_type STREQUAL "")
+# CMake fills the flag variables from CXXFLAGS and LDFLAGS on the first run.
+find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+string(STRIP "${CMAKE_CXX_FLAGS}${CMAKE_EXE_LINKER_FLAGS}" _kostickovna_caller_flags)
+if(NOT KOSTICKOVNA_SANITIZE AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
+   AND _kostickovna_caller_flags STREQUAL "" AND DPKG_BUILDFLAGS)
   set(_kostickovna_hardening_default ON)
 else()
   set(_kostickovna_hardening_default OFF)
@@ -83,7 +91,6 @@ if(KOSTICKOVNA_HARDENING AND KOSTICKOVNA_SANITIZE)
 endif()
 
 if(KOSTICKOVNA_HARDENING)
-  find_program(DPKG_BUILDFLAGS dpkg-buildflags)
   if(NOT DPKG_BUILDFLAGS)
     message(FATAL_ERROR "dpkg-buildflags is missing (package dpkg-dev; run tools/install-deps), "
                         "or configure with -DKOSTICKOVNA_HARDENING=OFF")
@@ -122,6 +129,8 @@ if(KOSTICKOVNA_HARDENING)
   list(JOIN KOSTICKOVNA_DPKG_CXXFLAGS " " _shown_cxx)
   list(JOIN KOSTICKOVNA_DPKG_LDFLAGS " " _shown_ld)
   message(STATUS "Hardening from dpkg-buildflags: ${_shown_cpp} ${_shown_cxx} | ${_shown_ld}")
+else()
+  message(STATUS "Hardening: none added (KOSTICKOVNA_HARDENING is OFF)")
 endif()
 
 # GCC's version string in every object's .comment section tells a player

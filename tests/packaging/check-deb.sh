@@ -6,7 +6,7 @@ set -euo pipefail
 build=$1 expected=$2 version=$3 sanitized=$4
 
 source "$(dirname "$0")/common.sh"
-need cpack dpkg-deb dpkg-shlibdeps dpkg
+need cpack:cmake dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev dpkg
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -17,7 +17,7 @@ name=kostickovna_${version}_${arch}.deb
 
 # Regular files and links only: dpkg-deb also lists every directory.
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|' | LC_ALL=C sort)
-wanted=$(grep -v '^#' "$expected" | LC_ALL=C sort)
+wanted=$(grep -v '^#' "$expected" | sed 's/^deb //' | LC_ALL=C sort)
 if [[ "$actual" != "$wanted" ]]; then
   diff <(echo "$wanted") <(echo "$actual") >&2 || true
   fail "$name holds other files than $expected (< expected, > packaged)"

@@ -7,10 +7,10 @@
 # one from, and the check is skipped (exit 77).
 # Usage: check-dist.sh <source dir> <version> <build type>
 set -euo pipefail
-src=$1 version=$2 build_type=$3
+src=$1 version=$2 build_type=${3:-}
 
 source "$(dirname "$0")/common.sh"
-need git tar gzip cmp cmake ninja
+need git tar gzip cmp:diffutils cmake ninja:ninja-build
 
 if ! git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   echo "not a git checkout: the release tarball is made from one"

@@ -16,7 +16,7 @@ set -euo pipefail
 build=$1
 
 source "$(dirname "$0")/common.sh"
-need hardening-check readelf gcc
+need hardening-check:devscripts readelf:binutils gcc
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build under /usr into a scratch DESTDIR and checks the tree: the
-# exact file list, the desktop entry and metainfo as their validators and the
-# desktop see them, and that the names tying them together agree.
+# exact file list of a plain install and of the .deb's Debian-only files added
+# to it, the desktop entry and metainfo as their validators and the desktop
+# see them, and that the names tying them together agree.
 # Usage: check-install.sh <build dir> <expected file list> <project version> <AboutInfo.h>
 #        <SOURCE_DATE_EPOCH of the build>
 set -euo pipefail
 build=$1 expected=$2 version=$3 about=$4 epoch=$5
 
 source "$(dirname "$0")/common.sh"
-need desktop-file-validate appstreamcli file
+need desktop-file-validate:desktop-file-utils appstreamcli:appstream file
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -16,12 +17,21 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null \
   || fail "cmake --install $build failed"
 
 # Every file and link, so a stray or missing one shows up, not just a renamed one.
-actual=$(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\.||' | LC_ALL=C sort)
-wanted=$(grep -v '^#' "$expected" | LC_ALL=C sort)
-if [[ "$actual" != "$wanted" ]]; then
-  diff <(echo "$wanted") <(echo "$actual") >&2 || true
-  fail "installed files differ from $expected (< expected, > installed)"
-fi
+# check_files WANTED WHAT
+check_files() {
+  local actual wanted
+  actual=$(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\.||' | LC_ALL=C sort)
+  wanted=$(LC_ALL=C sort <<<"$1")
+  if [[ "$actual" != "$wanted" ]]; then
+    diff <(echo "$wanted") <(echo "$actual") >&2 || true
+    fail "$2 differs from $expected (< expected, > installed)"
+  fi
+}
+check_files "$(grep -v -e '^#' -e '^deb ' "$expected")" "a plain install"
+# The files only the project's .deb carries, with the rest.
+DESTDIR="$root" cmake --install "$build" --prefix /usr --component debian >/dev/null \
+  || fail "cmake --install $build --component debian failed"
+check_files "$(grep -v '^#' "$expected" | sed 's/^deb //')" "the install with the component debian"
 
 desktop=$root/usr/share/applications/kostickovna.desktop
 metainfo=$(echo "$root"/usr/share/metainfo/*.metainfo.xml)

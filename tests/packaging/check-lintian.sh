@@ -7,7 +7,7 @@ set -euo pipefail
 build=$1
 
 source "$(dirname "$0")/common.sh"
-need cpack lintian
+need cpack:cmake lintian
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

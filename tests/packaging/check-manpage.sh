@@ -7,7 +7,7 @@ set -euo pipefail
 build=$1
 
 source "$(dirname "$0")/common.sh"
-need groff man gzip
+need groff:groff-base man:man-db gzip
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

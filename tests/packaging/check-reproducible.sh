@@ -2,13 +2,14 @@
 # Two builds of the same sources in different folders give the same .deb,
 # byte for byte: the finished build's package against one from a second,
 # smaller build (the game alone, no tests) of a copy of the sources under
-# another, deeper path. diffoscope explains a difference when it is there.
+# another, deeper path, made with the first one's build type, compiler and
+# flags and laid out alike. diffoscope explains a difference when it is there.
 # Usage: check-reproducible.sh <source dir> <build dir> <SOURCE_DATE_EPOCH of the build>
 set -euo pipefail
 src=$1 build=$2 epoch=$3
 
 source "$(dirname "$0")/common.sh"
-need cpack cmake ninja cmp tar
+need cpack:cmake ninja:ninja-build cmp:diffutils tar
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,14 +22,26 @@ mkdir -p "$copy"
 tar -C "$src" --exclude-vcs --exclude-tag-all=CMakeCache.txt --exclude=./build-mutate -cf - . \
   | tar -xf - -C "$copy"
 
+# The first build's settings as its cache holds them, whatever flags it took
+# from its caller's environment; the second takes none from this one.
+settings=()
+while IFS= read -r entry; do
+  settings+=("-D$entry")
+done < <(grep -E '^(CMAKE_BUILD_TYPE|CMAKE_CXX_COMPILER|CMAKE_CXX_FLAGS[A-Z_]*|CMAKE_[A-Z]+_LINKER_FLAGS[A-Z_]*|KOSTICKOVNA_(HARDENING|INSTALL_GAMESDIR)):' \
+  "$build/CMakeCache.txt")
+unset CXXFLAGS CPPFLAGS LDFLAGS CXX
 # The date is given to the configure step alone, which takes it from git for
 # a checkout; the build and cpack have to carry it on by themselves.
 unset SOURCE_DATE_EPOCH
-second=$work/second-build
+# The second build lies where the first does relative to its sources (in them
+# for build/ or a distribution's obj-<arch>/): moc's output includes the
+# headers by a relative path, which the debug information keeps.
+second=$(realpath -m "$copy/$(realpath -m --relative-to="$src" "$build")")
+[[ $second == "$work"/* && ! -e $second ]] || second=$work/second-build
 # Compiled afresh, not served from the compiler cache: a cached object made
 # in the first folder would hide a difference that the folder makes.
 export CCACHE_DISABLE=1
-SOURCE_DATE_EPOCH=$epoch cmake -S "$copy" -B "$second" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+SOURCE_DATE_EPOCH=$epoch cmake -S "$copy" -B "$second" -G Ninja "${settings[@]}" -DBUILD_TESTING=OFF \
   -DKOSTICKOVNA_CCACHE=OFF \
   >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; fail "configuring the second build failed"; }
 cmake --build "$second" -j "$(nproc)" >"$work/build.log" 2>&1 \

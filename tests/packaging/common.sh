@@ -3,12 +3,10 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# need TOOL...: fails naming the first tool that is not installed.
+# need TOOL[:PACKAGE]...: skips the check, naming the first tool that is not
+# installed (tests/support/need).
 need() {
-  local tool
-  for tool; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run tools/install-deps"
-  done
+  "$(dirname "${BASH_SOURCE[0]}")/../support/need" "$@" || exit
 }
 
 # make_deb BUILD_DIR OUT_DIR: runs cpack into OUT_DIR, not into the build

@@ -3,7 +3,8 @@
 # Everything started here is ended, and the folder removed, when the script
 # exits, whether the test passed or failed. The caller defines fail().
 #
-#   x_session_begin            makes $workdir and arms the clean-up
+#   x_session_begin            makes $workdir and a private runtime folder,
+#                              exports XDG_RUNTIME_DIR, arms the clean-up
 #   x_session_start_x SIZE     starts Xvfb at WIDTHxHEIGHT, exports DISPLAY
 #   x_session_start_openbox    starts openbox, returns once it manages
 #   x_session_start_fluxbox    starts fluxbox, returns once it manages
@@ -25,11 +26,15 @@ x_session_end() {
   for pid in "${x_session_pids[@]}"; do
     wait "$pid" 2>/dev/null || true
   done
-  rm -rf "$workdir"
+  rm -rf "$workdir" "$x_session_runtime"
 }
 
 x_session_begin() {
   workdir=$(mktemp -d)
+  # Inside the caller's runtime folder: the suite's is short enough for the
+  # sockets of the buses started here, a folder in the build tree may not be.
+  x_session_runtime=$(mktemp -d -p "${XDG_RUNTIME_DIR:-$workdir}")
+  export XDG_RUNTIME_DIR=$x_session_runtime
   trap x_session_end EXIT
   trap 'exit 130' INT TERM
 }
