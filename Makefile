@@ -4,8 +4,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The sanitizer half: Clang's AddressSanitizer and UndefinedBehaviorSanitizer.
-# Clang compiles it in half the time GCC takes with the sanitizers on, and
-# loads precompiled headers cheaply (see tests/CMakeLists.txt).
+# Clang compiles it in half the time GCC takes with the sanitizers on.
 ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DKOSTICKOVNA_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
 
 .PHONY: run test check build deps test-release test-asan package dist fuzz bench clean

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 namespace {
 
 constexpr std::array<int, 2> kScales{1, 2};
@@ -22,7 +24,7 @@ constexpr std::array<int, 2> kScales{1, 2};
 QImage load(const std::string &name, int scale)
 {
     const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
-    const QString path = QString::fromUtf8(KOSTICKOVNA_ASSETS_DIR)
+    const QString path = QString::fromStdString(kostickovna::testing::SourcePath("assets").string())
         + QStringLiteral("/%1%2.png").arg(QString::fromStdString(name), suffix);
     return QImage(path);
 }

@@ -10,12 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 namespace {
+
+// A picture of the source tree, by its path inside it.
+QImage sourceImage(const std::string &relative)
+{
+    return QImage(QString::fromStdString(kostickovna::testing::SourcePath(relative).string()));
+}
 
 QImage themeIcon(int size)
 {
-    return QImage(QString::fromUtf8(KOSTICKOVNA_THEME_ICONS_DIR)
-                  + QStringLiteral("/%1x%1.png").arg(size));
+    return sourceImage("packaging/icons/" + std::to_string(size) + "x" + std::to_string(size)
+                       + ".png");
 }
 
 std::string rgbText(QRgb c)
@@ -120,9 +128,8 @@ TEST(IconThemeTest, SmallSizesAreTheWindowIcon)
 {
     for (const auto &[size, asset] : {std::pair{32, "icon.png"}, std::pair{64, "icon@2x.png"}}) {
         const QImage theme = themeIcon(size).convertToFormat(QImage::Format_RGB32);
-        const QImage window = QImage(QString::fromUtf8(KOSTICKOVNA_ASSETS_DIR) + QLatin1Char('/')
-                                     + QString::fromLatin1(asset))
-                                  .convertToFormat(QImage::Format_RGB32);
+        const QImage window =
+            sourceImage(std::string("assets/") + asset).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(window.isNull()) << asset;
         ASSERT_EQ(theme.size(), window.size()) << asset;
         for (int y = 0; y < size; ++y)

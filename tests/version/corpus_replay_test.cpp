@@ -12,12 +12,16 @@
 #include <utility>
 #include <vector>
 
+#include "TestFiles.h"
 #include "VersionRecord.h"
 
 namespace {
 
 // The seed corpus in the source tree.
-const std::filesystem::path kCorpus = KOSTICKOVNA_VERSION_CORPUS;
+std::filesystem::path Corpus()
+{
+    return kostickovna::testing::SourcePath("tests/version/corpus");
+}
 
 // Seed name -> the version it gives walked by 4 and by 8.
 const std::map<std::string, std::pair<std::string, std::string>> kSeeds = {
@@ -36,7 +40,7 @@ std::vector<unsigned char> Slurp(const std::filesystem::path &path)
 TEST(CorpusReplayTest, EveryFileIsWalkedWithoutHarmAndSeedsGiveTheirVersion)
 {
     std::map<std::string, bool> seen;
-    for (const auto &entry : std::filesystem::directory_iterator(kCorpus)) {
+    for (const auto &entry : std::filesystem::directory_iterator(Corpus())) {
         if (!entry.is_regular_file()) {
             continue;
         }
@@ -52,7 +56,7 @@ TEST(CorpusReplayTest, EveryFileIsWalkedWithoutHarmAndSeedsGiveTheirVersion)
         }
     }
     for (const auto &[name, expected] : kSeeds) {
-        EXPECT_TRUE(seen[name]) << name << " is missing from " << kCorpus;
+        EXPECT_TRUE(seen[name]) << name << " is missing from " << Corpus();
     }
 }
 

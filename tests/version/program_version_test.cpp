@@ -12,18 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "VersionRecord.h"
 #include "note_builder.h"
 
 namespace {
 
 namespace notes = kostickovna::notes;
+using kostickovna::testing::BesideTestProgram;
 
-// Where the build put the helpers and the note.
-const std::string kWithRecord = KOSTICKOVNA_HELPER_WITH_RECORD;
-const std::string kWithoutRecord = KOSTICKOVNA_HELPER_WITHOUT_RECORD;
-const std::string kStripped = KOSTICKOVNA_HELPER_STRIPPED;
-const std::string kRecordModule = KOSTICKOVNA_RECORD_MODULE;
+// The helpers and the note, which the build puts beside these tests.
+const std::string kWithRecord = BesideTestProgram("kostickovna_version_helper_with_record");
+const std::string kWithoutRecord = BesideTestProgram("kostickovna_version_helper_without_record");
+const std::string kStripped = BesideTestProgram("kostickovna_version_helper_with_record.stripped");
+const std::string kRecordModule = BesideTestProgram("libkostickovna_version_record_module.so");
 const std::string kExpectedFileVersion = KOSTICKOVNA_EXPECTED_FILE_VERSION;
 const std::string kExpectedProductVersion = KOSTICKOVNA_EXPECTED_PRODUCT_VERSION;
 
@@ -84,7 +86,7 @@ std::vector<std::uint32_t> Words(const std::string &version)
 // the note of the project's numbers, and the walker reads it back.
 TEST(LinkedNoteTest, HoldsTheProjectsFixedFileInfo)
 {
-    std::ifstream stream(KOSTICKOVNA_LINKED_NOTE, std::ios::binary);
+    std::ifstream stream(BesideTestProgram("linked_version_note.bin"), std::ios::binary);
     const std::vector<unsigned char> linked{std::istreambuf_iterator<char>(stream),
                                             std::istreambuf_iterator<char>()};
     const std::vector<std::uint32_t> file = Words(kExpectedFileVersion);
