@@ -27,7 +27,7 @@ tar -C "$src" --exclude-vcs --exclude-tag-all=CMakeCache.txt --exclude=./build-m
 settings=()
 while IFS= read -r entry; do
   settings+=("-D$entry")
-done < <(grep -E '^(CMAKE_BUILD_TYPE|CMAKE_CXX_COMPILER|CMAKE_CXX_FLAGS[A-Z_]*|CMAKE_[A-Z]+_LINKER_FLAGS[A-Z_]*|KOSTICKOVNA_(HARDENING|INSTALL_GAMESDIR)):' \
+done < <(grep -E '^(CMAKE_BUILD_TYPE|CMAKE_CXX_COMPILER|CMAKE_CXX_FLAGS[A-Z_]*|CMAKE_[A-Z]+_LINKER_FLAGS[A-Z_]*|KOSTICKOVNA_(HARDENING|INSTALL_GAMESDIR|CCACHE)):' \
   "$build/CMakeCache.txt")
 unset CXXFLAGS CPPFLAGS LDFLAGS CXX
 # The date is given to the configure step alone, which takes it from git for
@@ -38,11 +38,12 @@ unset SOURCE_DATE_EPOCH
 # headers by a relative path, which the debug information keeps.
 second=$(realpath -m "$copy/$(realpath -m --relative-to="$src" "$build")")
 [[ $second == "$work"/* && ! -e $second ]] || second=$work/second-build
-# Compiled afresh, not served from the compiler cache: a cached object made
-# in the first folder would hide a difference that the folder makes.
-export CCACHE_DISABLE=1
+# Compiled as the first build was, through ccache where it was (which hands
+# the compiler paths relative to the build folder, and so to __FILE__), but
+# afresh: with a cache of its own, since an object made in the first folder
+# would hide a difference that the folder makes.
+export CCACHE_DIR=$work/ccache
 SOURCE_DATE_EPOCH=$epoch cmake -S "$copy" -B "$second" -G Ninja "${settings[@]}" -DBUILD_TESTING=OFF \
-  -DKOSTICKOVNA_CCACHE=OFF \
   >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; fail "configuring the second build failed"; }
 cmake --build "$second" -j "$(nproc)" >"$work/build.log" 2>&1 \
   || { tail -n 30 "$work/build.log" >&2; fail "the second build failed"; }
