@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -291,6 +292,12 @@ void CentreOverMainWindow(QWidget *window)
     const QWidget *main = MainWindow();
     if (!main || !main->screen())
         return;
+    // A box that took its size after its native window was made (a short
+    // message) is still natively the toolkit's first size. metacity, mutter
+    // and icewm may place it by that size, half the difference off centre, so
+    // the native window takes the final size before it is asked about or moved.
+    if (QWindow *handle = window->windowHandle(); handle && handle->size() != window->size())
+        handle->resize(window->size());
     const QRect area = main->frameGeometry();
     const QRect bounds = main->screen()->availableGeometry();
     if (CentreOn(window, area, bounds))

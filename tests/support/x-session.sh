@@ -1,5 +1,5 @@
 # Sourced by the scripts that give a test a desktop of its own: a scratch
-# folder, a private X server and, when asked, the openbox window manager.
+# folder, a private X server and, when asked, a window manager.
 # Everything started here is ended, and the folder removed, when the script
 # exits, whether the test passed or failed. The caller defines fail().
 #
@@ -8,6 +8,7 @@
 #   x_session_start_x SIZE     starts Xvfb at WIDTHxHEIGHT, exports DISPLAY
 #   x_session_start_openbox    starts openbox, returns once it manages
 #   x_session_start_fluxbox    starts fluxbox, returns once it manages
+#   x_session_start_metacity   starts metacity, returns once it manages
 #   x_session_track PID [SIG]  ends PID with the session too (SIGTERM, or SIG)
 
 x_session_pids=()
@@ -87,4 +88,11 @@ x_session_start_fluxbox() {
   # Its SIGTERM handler can deadlock; it keeps nothing worth saving here.
   x_session_track $! KILL
   x_session_wait_wm fluxbox
+}
+
+x_session_start_metacity() {
+  # Its settings in memory: none of the caller's, nothing written.
+  GSETTINGS_BACKEND=memory metacity --no-composite >"$workdir/metacity.log" 2>&1 &
+  x_session_track $!
+  x_session_wait_wm metacity
 }
