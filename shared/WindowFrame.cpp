@@ -214,6 +214,16 @@ std::optional<QMargins> Extents(QWidget *window)
 
 namespace {
 
+// A window that took its size after its native window was made (a short
+// message box) is still natively the toolkit's first size. metacity, mutter
+// and icewm may place it by that size, half the difference off centre, so
+// the native window takes the final size before it is asked about or moved.
+void GiveNativeWindowItsSize(QWidget *window)
+{
+    if (QWindow *handle = window->windowHandle(); handle && handle->size() != window->size())
+        handle->resize(window->size());
+}
+
 // Moves the client area of `window` so that its frame, `extents` wide in
 // screen pixels, is centred on `area` and inside `bounds`.
 void Place(QWidget *window, const QMargins &extents, const QRect &area, const QRect &bounds)
@@ -232,6 +242,7 @@ void Place(QWidget *window, const QMargins &extents, const QRect &area, const QR
 
 bool CentreOn(QWidget *window, const QRect &area, const QRect &bounds)
 {
+    GiveNativeWindowItsSize(window);
     const std::optional<QMargins> extents = Extents(window);
     if (!extents)
         return false;
@@ -244,6 +255,7 @@ bool CentreByGravity(QWidget *window, const QRect &area)
     const X11 *x11 = X11Display();
     if (!x11 || !window->isWindow())
         return false;
+    GiveNativeWindowItsSize(window);
     window->setGeometry(
         QRect(CentredClientPosition(area, window->size(), QMargins(), area), window->size()));
     // The toolkit writes its own gravity with the mapping; the window
@@ -292,12 +304,6 @@ void CentreOverMainWindow(QWidget *window)
     const QWidget *main = MainWindow();
     if (!main || !main->screen())
         return;
-    // A box that took its size after its native window was made (a short
-    // message) is still natively the toolkit's first size. metacity, mutter
-    // and icewm may place it by that size, half the difference off centre, so
-    // the native window takes the final size before it is asked about or moved.
-    if (QWindow *handle = window->windowHandle(); handle && handle->size() != window->size())
-        handle->resize(window->size());
     const QRect area = main->frameGeometry();
     const QRect bounds = main->screen()->availableGeometry();
     if (CentreOn(window, area, bounds))

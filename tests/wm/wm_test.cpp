@@ -305,52 +305,72 @@ void PrintTo(const Box &box, std::ostream *os)
     *os << box.name;
 }
 
-class BoxTest : public WindowManagerTest, public ::testing::WithParamInterface<Box> {};
+class BoxTest : public WindowManagerTest, public ::testing::WithParamInterface<Box> {
+protected:
+    // Moves the game so that its frame's corner stands at `corner`, as a
+    // player may drag it, and waits until the window manager has put it there
+    // and the toolkit has heard of it, as it has long before a box opens.
+    ::testing::AssertionResult DragGameTo(Window client, const QPoint &corner)
+    {
+        const QMargins extents = x.Extents(client).value_or(QMargins());
+        window.setGeometry(QRect(corner + QPoint(extents.left(), extents.top()), window.size()));
+        const bool there = QTest::qWaitFor(
+            [&] {
+                x.Drain();
+                return x.FrameOf(client).topLeft() == corner
+                    && window.frameGeometry() == x.FrameOf(client);
+            },
+            kTimeoutMs);
+        if (there)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << "the frame stands at " << Describe(x.FrameOf(client)) << ", not at "
+            << ::testing::PrintToString(corner) << "; the toolkit has it at "
+            << Describe(window.frameGeometry());
+    }
+
+    // The box of this test's parameter, opened over the game and closed once
+    // its frame is read.
+    struct OpenedBox {
+        ::testing::AssertionResult managed = ::testing::AssertionFailure() << "no modal box opened";
+        QRect frame;
+        ::testing::AssertionResult stays = ::testing::AssertionSuccess();
+    };
+    OpenedBox OpenBox()
+    {
+        OpenedBox opened;
+        WhenModalShown([&](QWidget *modal) {
+            const auto box = static_cast<Window>(modal->winId());
+            opened.managed = Managed(box);
+            if (opened.managed && QTest::qWaitForWindowExposed(modal)) {
+                QCoreApplication::processEvents();
+                ToolkitRoundTrip();
+                opened.frame = x.FrameOf(box);
+                opened.stays = NoJump(box);
+            }
+            modal->close();
+        });
+        GetParam().open(window);
+        return opened;
+    }
+};
 
 TEST_P(BoxTest, AppearsCentredOverTheGamesFrameWhereverThePlayerMovedIt)
 {
     const auto client = static_cast<Window>(window.winId());
     ASSERT_TRUE(Managed(client));
-    // Off the screen's centre, as a player may drag it.
+    // Off the screen's centre.
     const QRect area = x.WorkArea();
-    const QPoint target = area.topLeft() + QPoint(area.width() / 8, area.height() / 6);
-    const QMargins extents = x.Extents(client).value_or(QMargins());
-    window.setGeometry(QRect(target + QPoint(extents.left(), extents.top()), window.size()));
-    // Moved on the screen, and the toolkit has heard of it, as it has long
-    // before a player opens a box.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            x.Drain();
-            return x.FrameOf(client).topLeft() == target
-                && window.frameGeometry() == x.FrameOf(client);
-        },
-        kTimeoutMs))
-        << "the frame stands at " << Describe(x.FrameOf(client)) << ", not at "
-        << ::testing::PrintToString(target) << "; the toolkit has it at "
-        << Describe(window.frameGeometry());
+    ASSERT_TRUE(DragGameTo(client, area.topLeft() + QPoint(area.width() / 8, area.height() / 6)));
     const QRect game = x.FrameOf(client);
 
-    QRect frame;
-    ::testing::AssertionResult managed = ::testing::AssertionFailure() << "no modal box opened";
-    ::testing::AssertionResult stays = ::testing::AssertionSuccess();
-    WhenModalShown([&](QWidget *modal) {
-        const auto box = static_cast<Window>(modal->winId());
-        managed = Managed(box);
-        if (managed && QTest::qWaitForWindowExposed(modal)) {
-            QCoreApplication::processEvents();
-            ToolkitRoundTrip();
-            frame = x.FrameOf(box);
-            stays = NoJump(box);
-        }
-        modal->close();
-    });
-    GetParam().open(window);
-    ASSERT_TRUE(managed);
-    std::cout << GetParam().name << " frame " << Describe(frame) << " over game frame "
-              << Describe(game) << ", centre offset " << DoubledOffset(frame, game).x() / 2.0
-              << ", " << DoubledOffset(frame, game).y() / 2.0 << "\n";
-    EXPECT_TRUE(CentredOn(frame, game));
-    EXPECT_TRUE(stays);
+    const OpenedBox box = OpenBox();
+    ASSERT_TRUE(box.managed);
+    std::cout << GetParam().name << " frame " << Describe(box.frame) << " over game frame "
+              << Describe(game) << ", centre offset " << DoubledOffset(box.frame, game).x() / 2.0
+              << ", " << DoubledOffset(box.frame, game).y() / 2.0 << "\n";
+    EXPECT_TRUE(CentredOn(box.frame, game));
+    EXPECT_TRUE(box.stays);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,35 +392,12 @@ TEST_P(BoxTest, StaysInsideTheWorkAreaOverAGameDraggedIntoItsCorner)
     ASSERT_TRUE(Managed(client));
     const QRect area = x.WorkArea();
     ASSERT_TRUE(area.isValid()) << "the window manager sets no work area";
-    const QMargins extents = x.Extents(client).value_or(QMargins());
-    window.setGeometry(
-        QRect(area.topLeft() + QPoint(extents.left(), extents.top()), window.size()));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            x.Drain();
-            return x.FrameOf(client).topLeft() == area.topLeft()
-                && window.frameGeometry() == x.FrameOf(client);
-        },
-        kTimeoutMs))
-        << "the frame stands at " << Describe(x.FrameOf(client)) << ", not at "
-        << ::testing::PrintToString(area.topLeft());
+    ASSERT_TRUE(DragGameTo(client, area.topLeft()));
 
-    QRect frame;
-    ::testing::AssertionResult managed = ::testing::AssertionFailure() << "no modal box opened";
-    WhenModalShown([&](QWidget *modal) {
-        const auto box = static_cast<Window>(modal->winId());
-        managed = Managed(box);
-        if (managed && QTest::qWaitForWindowExposed(modal)) {
-            QCoreApplication::processEvents();
-            ToolkitRoundTrip();
-            frame = x.FrameOf(box);
-        }
-        modal->close();
-    });
-    GetParam().open(window);
-    ASSERT_TRUE(managed);
-    EXPECT_TRUE(area.contains(frame))
-        << GetParam().name << " frame " << Describe(frame) << " reaches out of the work area "
+    const OpenedBox box = OpenBox();
+    ASSERT_TRUE(box.managed);
+    EXPECT_TRUE(area.contains(box.frame))
+        << GetParam().name << " frame " << Describe(box.frame) << " reaches out of the work area "
         << Describe(area) << " over the game's frame " << Describe(x.FrameOf(client));
 }
 
