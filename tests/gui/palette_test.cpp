@@ -199,7 +199,8 @@ TEST_P(PaletteTest, AboutIsWhiteWithItsOwnDarkTextsAndEveryTextIsLegible)
          [&browser] {
              browser.show();
              browser.activateWindow();
-             QTest::qWaitForWindowActive(&browser);
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&browser))
+                 << "the browser stand-in did not become active";
          },
          false},
     };

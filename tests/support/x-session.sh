@@ -9,6 +9,8 @@
 #   x_session_start_openbox    starts openbox, returns once it manages
 #   x_session_start_fluxbox    starts fluxbox, returns once it manages
 #   x_session_start_metacity   starts metacity, returns once it manages
+#   x_session_start_mutter     starts mutter, returns once it manages
+#   x_session_start_kwin       starts KWin, returns once it manages
 #   x_session_track PID [SIG]  ends PID with the session too (SIGTERM, or SIG)
 
 x_session_pids=()
@@ -95,4 +97,47 @@ x_session_start_metacity() {
   GSETTINGS_BACKEND=memory metacity --no-composite >"$workdir/metacity.log" 2>&1 &
   x_session_track $!
   x_session_wait_wm metacity
+}
+
+# A session bus of the session's own for a window manager that needs one;
+# the address in $x_session_bus. The test itself stays off it. The bus starts
+# no services on demand: one started so (KWin asks for kglobalaccel) would
+# outlive the session.
+x_session_start_bus() {
+  [[ -z "${x_session_bus:-}" ]] || return 0
+  cat >"$workdir/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$workdir</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+  dbus-daemon --config-file="$workdir/bus.conf" --fork --nopidfile --print-address=3 \
+    --print-pid=4 3>"$workdir/bus-address" 4>"$workdir/bus-pid" || fail "dbus-daemon did not start"
+  x_session_track "$(cat "$workdir/bus-pid")"
+  x_session_bus=$(head -n 1 "$workdir/bus-address")
+}
+
+x_session_start_mutter() {
+  x_session_start_bus
+  # GNOME's window manager and compositor on X11, its settings in memory.
+  DBUS_SESSION_BUS_ADDRESS=$x_session_bus GSETTINGS_BACKEND=memory \
+    mutter --x11 --replace >"$workdir/mutter.log" 2>&1 &
+  x_session_track $!
+  x_session_wait_wm mutter
+}
+
+x_session_start_kwin() {
+  x_session_start_bus
+  # KDE Plasma's window manager, its settings in the session's home.
+  DBUS_SESSION_BUS_ADDRESS=$x_session_bus QT_QPA_PLATFORM=xcb kwin_x11 --replace \
+    >"$workdir/kwin.log" 2>&1 &
+  x_session_track $!
+  x_session_wait_wm kwin
 }

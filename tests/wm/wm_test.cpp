@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QMargins>
+#include <QPlatformSurfaceEvent>
 #include <QWindow>
 
 #include <X11/Xatom.h>
@@ -65,7 +66,18 @@ public:
 
     bool Open() const { return display_ != nullptr; }
 
-    // Reads what the server has sent so far, keeping track of the frames.
+    // Follows a window of the game's own from before its first mapping: its
+    // own mapping and unmapping, as no one but its parent hears of them
+    // once the window manager has reparented it.
+    void Watch(Window client)
+    {
+        XSelectInput(display_, client, StructureNotifyMask);
+        XSync(display_, 0);
+    }
+
+    // Reads what the server has sent so far: the top-level frames' creation,
+    // moves and mapping, and the watched windows' mapping, in the server's
+    // order.
     void Drain()
     {
         XSync(display_, 0);
@@ -73,24 +85,20 @@ public:
             XEvent event;
             XNextEvent(display_, &event);
             switch (event.type) {
-            case CreateNotify:
-                frames_[event.xcreatewindow.window].position =
-                    QPoint(event.xcreatewindow.x, event.xcreatewindow.y);
+            case CreateNotify: {
+                const XCreateWindowEvent &e = event.xcreatewindow;
+                if (e.parent == root_)
+                    events_.push_back({e.window, Change::Placed, {e.x, e.y, e.width, e.height}});
                 break;
+            }
             case ConfigureNotify: {
-                Frame &frame = frames_[event.xconfigure.window];
-                const QPoint position(event.xconfigure.x, event.xconfigure.y);
-                if (frame.mappedAt && position != frame.position)
-                    frame.movesAfterMapping.push_back(position);
-                frame.position = position;
+                const XConfigureEvent &e = event.xconfigure;
+                if (e.event == root_)
+                    events_.push_back({e.window, Change::Placed, {e.x, e.y, e.width, e.height}});
                 break;
             }
-            case MapNotify: {
-                Frame &frame = frames_[event.xmap.window];
-                if (!frame.mappedAt)
-                    frame.mappedAt = frame.position;
-                break;
-            }
+            case MapNotify: events_.push_back({event.xmap.window, Change::Mapped, {}}); break;
+            case UnmapNotify: events_.push_back({event.xunmap.window, Change::Unmapped, {}}); break;
             default: break;
             }
         }
@@ -117,12 +125,14 @@ public:
         return values;
     }
 
-    // _NET_WORKAREA of the first desktop.
+    // _NET_WORKAREA of the first desktop, or the whole screen where the
+    // window manager sets none (KWin without panels).
     QRect WorkArea() const
     {
         const std::vector<long> area = Cardinals(root_, "_NET_WORKAREA");
         if (area.size() < 4)
-            return {};
+            return {0, 0, DisplayWidth(display_, DefaultScreen(display_)),
+                    DisplayHeight(display_, DefaultScreen(display_))};
         return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
                 static_cast<int>(area[3])};
     }
@@ -184,21 +194,68 @@ public:
         }
     }
 
-    // Where the frame holding `client` stood when it was first mapped, and
-    // every place it moved to after.
+    // True while a compositing manager decides what the screen shows.
+    bool Compositing() const
+    {
+        const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display_));
+        return XGetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), 0)) != 0;
+    }
+
+    // Where the frame holding `client` stood when a player could first see
+    // it, and every place it moved to after. A frame is seen once it is
+    // mapped at the window's full size: KWin maps a 1x1 frame at the origin
+    // and sizes and places it right after. Under a compositing window
+    // manager the frame must also hold the mapped window: mutter maps an
+    // empty frame where the window asked to be and places it before it maps
+    // the window, and nothing of it is drawn until then.
     struct Frame {
-        QPoint position;
-        std::optional<QPoint> mappedAt;
-        std::vector<QPoint> movesAfterMapping;
+        std::optional<QPoint> shownAt;
+        std::vector<QPoint> movesAfterShown;
     };
-    Frame History(Window client) { return frames_[TopLevel(client)]; }
+    Frame History(Window client) const
+    {
+        const Window top = TopLevel(client);
+        const QSize size = Client(client).size();
+        const bool compositing = Compositing();
+        Frame frame;
+        QRect placed;
+        bool frameMapped = false;
+        bool clientMapped = false;
+        for (const Event &event : events_) {
+            if (event.window != top && event.window != client)
+                continue;
+            if (event.change == Change::Placed && event.window == top)
+                placed = event.rect;
+            else if (event.change != Change::Placed)
+                (event.window == top ? frameMapped : clientMapped) = event.change == Change::Mapped;
+            if (top == client)
+                clientMapped = frameMapped;
+            const bool seen = frameMapped && (clientMapped || !compositing)
+                && placed.width() >= size.width() && placed.height() >= size.height();
+            if (!frame.shownAt) {
+                if (seen)
+                    frame.shownAt = placed.topLeft();
+            } else if (placed.topLeft()
+                       != (frame.movesAfterShown.empty() ? *frame.shownAt
+                                                         : frame.movesAfterShown.back())) {
+                frame.movesAfterShown.push_back(placed.topLeft());
+            }
+        }
+        return frame;
+    }
 
     Display *display() const { return display_; }
 
 private:
+    enum class Change { Placed, Mapped, Unmapped };
+    struct Event {
+        Window window;
+        Change change;
+        QRect rect;
+    };
     Display *display_ = nullptr;
     Window root_ = 0;
-    std::map<Window, Frame> frames_;
+    std::vector<Event> events_;
 };
 
 std::string Describe(const QRect &r)
@@ -228,12 +285,43 @@ QPoint DoubledOffset(const QRect &inner, const QRect &outer)
 
 // The game window is shown once the test's own connection watches the
 // screen, so the frame's first placement is seen.
+// Has the test's connection follow every window the toolkit makes, as soon
+// as its native window exists and before the toolkit maps it.
+class WatchNewWindows : public QObject {
+public:
+    explicit WatchNewWindows(XServer &x) : x_(x) {}
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::PlatformSurface
+            && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                == QPlatformSurfaceEvent::SurfaceCreated)
+            if (const auto *window = qobject_cast<QWindow *>(object))
+                x_.Watch(static_cast<Window>(window->winId()));
+        return false;
+    }
+
+private:
+    XServer &x_;
+};
+
 class WindowManagerTest : public GameWindowTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(x.Open()) << "no X display";
+        // The game's native window may be made with the window, boxes' as
+        // they are shown.
+        if (const WId made = window.internalWinId())
+            x.Watch(static_cast<Window>(made));
+        qApp->installEventFilter(&watch_);
         GameWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GameWindowTest::TearDown();
+        qApp->removeEventFilter(&watch_);
     }
 
     // Waits until the client window is mapped in its frame and the window
@@ -244,7 +332,7 @@ protected:
             [&] {
                 x.Drain();
                 return x.Viewable(client) && x.Extents(client).has_value()
-                    && x.History(client).mappedAt.has_value();
+                    && x.History(client).shownAt.has_value();
             },
             kTimeoutMs);
         if (managed)
@@ -254,22 +342,25 @@ protected:
             << " ms";
     }
 
-    // The frame stands where it was first mapped.
+    // The frame stands where a player first saw it.
     ::testing::AssertionResult NoJump(Window client)
     {
         x.Drain();
         const XServer::Frame frame = x.History(client);
-        if (frame.movesAfterMapping.empty())
+        if (frame.movesAfterShown.empty())
             return ::testing::AssertionSuccess();
         auto failure = ::testing::AssertionFailure();
         failure << "the frame first appeared at "
-                << ::testing::PrintToString(frame.mappedAt.value_or(QPoint())) << " and moved to";
-        for (const QPoint &p : frame.movesAfterMapping)
+                << ::testing::PrintToString(frame.shownAt.value_or(QPoint())) << " and moved to";
+        for (const QPoint &p : frame.movesAfterShown)
             failure << " " << ::testing::PrintToString(p);
         return failure;
     }
 
     XServer x;
+
+private:
+    WatchNewWindows watch_{x};
 };
 
 TEST_F(WindowManagerTest, TheGamesFrameAppearsCentredOnTheWorkAreaAndStays)
