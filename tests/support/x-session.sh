@@ -10,6 +10,7 @@
 #   x_session_start_fluxbox    starts fluxbox, returns once it manages
 #   x_session_start_metacity   starts metacity, returns once it manages
 #   x_session_start_mutter     starts mutter, returns once it manages
+#   x_session_start_xfwm4      starts xfwm4, returns once it manages
 #   x_session_start_kwin       starts KWin, returns once it manages
 #   x_session_track PID [SIG]  ends PID with the session too (SIGTERM, or SIG)
 
@@ -140,4 +141,13 @@ x_session_start_kwin() {
     >"$workdir/kwin.log" 2>&1 &
   x_session_track $!
   x_session_wait_wm kwin
+}
+
+x_session_start_xfwm4() {
+  x_session_start_bus
+  # Xfce's window manager and compositor; with no settings service on its bus
+  # it keeps its defaults.
+  DBUS_SESSION_BUS_ADDRESS=$x_session_bus xfwm4 --sm-client-disable >"$workdir/xfwm4.log" 2>&1 &
+  x_session_track $!
+  x_session_wait_wm xfwm4
 }
