@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -283,8 +282,6 @@ QPoint DoubledOffset(const QRect &inner, const QRect &outer)
         << offset.x() / 2.0 << ", " << offset.y() / 2.0 << " px";
 }
 
-// The game window is shown once the test's own connection watches the
-// screen, so the frame's first placement is seen.
 // Has the test's connection follow every window the toolkit makes, as soon
 // as its native window exists and before the toolkit maps it.
 class WatchNewWindows : public QObject {
@@ -306,6 +303,8 @@ private:
     XServer &x_;
 };
 
+// The game window is shown once the test's own connection watches the
+// screen and the window, so the frame's first placement is seen.
 class WindowManagerTest : public GameWindowTest {
 protected:
     void SetUp() override
