@@ -165,8 +165,17 @@ class Game:
         return titles[0]
 
     def modal_windows(self):
-        return [c for c in self.app if c is not None and c.getRole() != pyatspi.ROLE_FRAME
-                and fresh(c).getState().contains(pyatspi.STATE_SHOWING)]
+        """The application's shown windows other than the game's frame. A box
+        that closes while it is asked about is gone, not an error."""
+        shown = []
+        for c in self.app:
+            try:
+                if (c is not None and c.getRole() != pyatspi.ROLE_FRAME
+                        and fresh(c).getState().contains(pyatspi.STATE_SHOWING)):
+                    shown.append(c)
+            except GLib.GError:
+                continue
+        return shown
 
 
 def click(acc):

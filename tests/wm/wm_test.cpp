@@ -1,4 +1,4 @@
-// The game under a real window manager (wm-session starts openbox on a
+// The game under a real window manager (wm-session starts one on a
 // private X server): where the frames the window manager draws stand, read
 // back from the X server and the window manager's own properties, and the
 // icon the window manager gets.
