@@ -101,9 +101,9 @@ x_session_start_metacity() {
 }
 
 # A session bus of the session's own for a window manager that needs one;
-# the address in $x_session_bus. The test itself stays off it. The bus starts
-# no services on demand: one started so (KWin asks for kglobalaccel) would
-# outlive the session.
+# the address in $x_session_bus, its socket in the short runtime folder. The
+# test itself stays off it. The bus starts no services on demand: one started
+# so (KWin asks for kglobalaccel) would outlive the session.
 x_session_start_bus() {
   [[ -z "${x_session_bus:-}" ]] || return 0
   cat >"$workdir/bus.conf" <<EOF
@@ -111,7 +111,7 @@ x_session_start_bus() {
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:dir=$workdir</listen>
+  <listen>unix:dir=$x_session_runtime</listen>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
