@@ -218,6 +218,7 @@ public:
         const bool compositing = Compositing();
         Frame frame;
         QRect placed;
+        QPoint last;
         bool frameMapped = false;
         bool clientMapped = false;
         for (const Event &event : events_) {
@@ -233,11 +234,9 @@ public:
                 && placed.width() >= size.width() && placed.height() >= size.height();
             if (!frame.shownAt) {
                 if (seen)
-                    frame.shownAt = placed.topLeft();
-            } else if (placed.topLeft()
-                       != (frame.movesAfterShown.empty() ? *frame.shownAt
-                                                         : frame.movesAfterShown.back())) {
-                frame.movesAfterShown.push_back(placed.topLeft());
+                    frame.shownAt = last = placed.topLeft();
+            } else if (placed.topLeft() != last) {
+                frame.movesAfterShown.push_back(last = placed.topLeft());
             }
         }
         return frame;
