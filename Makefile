@@ -7,16 +7,21 @@ CMAKE_FLAGS ?=
 # Clang compiles it in half the time GCC takes with the sanitizers on.
 ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DKOSTICKOVNA_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test check build deps test-release test-asan package dist fuzz bench clean
+.PHONY: run test check build deps with-tests test-release test-asan package dist fuzz bench clean
 
 deps:
-	@tools/install-deps
+	@tools/install-deps test
 
 # Hardened whatever CXXFLAGS or LDFLAGS the caller has (packaging/BuildFlags.cmake).
+# A build folder first made by `make run` has no tests, whose packages that
+# command does not install; the targets that need them turn them on.
 $(BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOSTICKOVNA_HARDENING=ON $(CMAKE_FLAGS)
 
-build: deps $(BUILD_DIR)/build.ninja
+with-tests: $(BUILD_DIR)/build.ninja
+	@grep -q '^BUILD_TESTING:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) -DBUILD_TESTING=ON >/dev/null
+
+build: deps with-tests
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The display is checked first and only the game itself is built, so a
@@ -27,8 +32,8 @@ run:
 	  echo "Start it from a desktop session, or under a virtual one: xvfb-run make run"; \
 	  exit 1; \
 	fi
-	@tools/install-deps
-	@$(MAKE) --no-print-directory $(BUILD_DIR)/build.ninja
+	@tools/install-deps run
+	@$(MAKE) --no-print-directory $(BUILD_DIR)/build.ninja CMAKE_FLAGS="-DBUILD_TESTING=OFF $(CMAKE_FLAGS)"
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target kostickovna
 	$(BUILD_DIR)/app/kostickovna
 
@@ -41,8 +46,7 @@ test: deps
 # The quick answer while working: rebuilds what a change touches in the
 # Release build and runs the rules and widget tests (labelled quick) there.
 # `make test` stays the full gate.
-check:
-	@$(MAKE) --no-print-directory $(BUILD_DIR)/build.ninja
+check: with-tests
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target core_tests gui_tests hidpi_tests
 	ctest --test-dir $(BUILD_DIR) -L quick -j $(JOBS) --output-on-failure
 
