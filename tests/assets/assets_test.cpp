@@ -240,29 +240,22 @@ TEST_P(TileTest, WoodIsReddishBrownGrain)
 
 TEST_P(TileTest, HasLightTopLeftAndDarkBottomRightBevel)
 {
+    // Pixel at position `along` the edge and `depth` pixels in from it.
+    using At = std::pair<int, int> (*)(int along, int depth, int size);
+    const At top = [](int a, int d, int) { return std::pair{a, d}; };
+    const At left = [](int a, int d, int) { return std::pair{d, a}; };
+    const At bottom = [](int a, int d, int size) { return std::pair{a, size - 1 - d}; };
+    const At right = [](int a, int d, int size) { return std::pair{size - 1 - d, a}; };
     struct Edge {
         const char *name;
         QRgb colour;
-        // Pixel at position `along` the edge and `depth` pixels in from it.
-        std::pair<int, int> (*at)(int along, int depth, int size);
+        At at;
     };
     const std::array<Edge, 4> edges{{
-        {"top", qRgb(195, 161, 156),
-         [](int a, int d, int) {
-             return std::pair{a, d};
-         }},
-        {"left", qRgb(173, 105, 71),
-         [](int a, int d, int) {
-             return std::pair{d, a};
-         }},
-        {"bottom", qRgb(41, 17, 4),
-         [](int a, int d, int size) {
-             return std::pair{a, size - 1 - d};
-         }},
-        {"right", qRgb(38, 14, 4),
-         [](int a, int d, int size) {
-             return std::pair{size - 1 - d, a};
-         }},
+        {"top", qRgb(195, 161, 156), top},
+        {"left", qRgb(173, 105, 71), left},
+        {"bottom", qRgb(41, 17, 4), bottom},
+        {"right", qRgb(38, 14, 4), right},
     }};
     const int size = image.width();
     for (const Edge &edge : edges) {
