@@ -37,9 +37,17 @@ for start in Scrt1.o crti.o crtn.o; do
   readelf -n "$path" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || start_files_marked=no
 done
 
+# Debian 13's hardening-check also asks for AArch64's branch protection
+# (BTI, PAC) on every architecture. x86's counterpart is the control-flow
+# mark above, so elsewhere that question is not asked.
+options=(--verbose)
+if [[ "$(uname -m)" != aarch64 ]] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+  options+=(--nobranchprotection)
+fi
+
 check() {
   local binary=$1 report
-  report=$(hardening-check --verbose "$binary" 2>&1) || true
+  report=$(hardening-check "${options[@]}" "$binary" 2>&1) || true
   echo "$report"
   while IFS= read -r line; do
     [[ "$line" == *": no"* ]] || continue

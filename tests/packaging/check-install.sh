@@ -43,12 +43,21 @@ if grep -E 'error:|warning:' <<<"$report" >&2; then
 fi
 [[ -z "$report" ]] || echo "$report"
 
-# --strict fails on anything above pedantic; nothing at all may be reported.
-report=$(appstreamcli validate --no-net --pedantic --strict "$metainfo" 2>&1) \
-  || fail "appstreamcli validate rejected $metainfo: $report"
-if grep -E '^[EWIP]: ' <<<"$report" >&2; then
+# --strict fails on anything above pedantic; nothing at all may be reported,
+# but for one note of AppStream before 1.0 (Debian 12's 0.16): the maker is
+# named in <developer>, which 1.0 requires and 0.16 does not know yet.
+validated=0
+report=$(appstreamcli validate --no-net --pedantic --strict "$metainfo" 2>&1) || validated=$?
+notes=$(grep -E '^[EWIP]: ' <<<"$report" || true)
+if [[ "$(appstreamcli --version)" =~ version:\ 0\. ]]; then
+  notes=$(grep -v -E '^I: [^ ]+:[0-9]+: unknown-tag developer$' <<<"$notes" || true)
+  if [[ -z "$notes" ]]; then validated=0; fi
+fi
+if [[ -n "$notes" ]]; then
+  printf '%s\n' "$notes" >&2
   fail "appstreamcli has notes on $metainfo"
 fi
+[[ $validated -eq 0 ]] || fail "appstreamcli validate rejected $metainfo: $report"
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 exec_name=$(entry Exec)
