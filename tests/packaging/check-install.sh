@@ -97,7 +97,8 @@ holder=$(about_text kCopyrightHolder)
 homepage=$(about_text kHomePage)
 first_year=$(sed -n 's/.*kCopyrightFirstYear = \([0-9]*\);.*/\1/p' "$about")
 [[ -n "$holder" && -n "$homepage" && -n "$first_year" ]] || fail "cannot read the maker, home page and year from $about"
-[[ "$(tag developer_name)" == "$holder" ]] || fail "metainfo developer '$(tag developer_name)', About dialog '$holder'"
+developer=$(sed -n '/<developer /,/<\/developer>/s/.*<name>\(.*\)<\/name>.*/\1/p' "$metainfo")
+[[ "$developer" == "$holder" ]] || fail "metainfo developer '$developer', About dialog '$holder'"
 [[ "$(tag url)" == "$homepage" ]] || fail "metainfo home page '$(tag url)', About dialog '$homepage'"
 # The copyright note's years are the About dialog's for the year the sources
 # were last changed: "2024", or "2024–<that year>" after it.
@@ -127,7 +128,7 @@ untagged_texts() {
        skip { if ($0 ~ /<\//) skip = 0; next }
        { print }' "$metainfo"
 }
-if untagged_texts | sed 's/Kostičkovna//g; /developer_name/d' | grep '[ěščřžýůú]' >&2; then
+if untagged_texts | sed 's/Kostičkovna//g; /<developer /,/<\/developer>/d' | grep '[ěščřžýůú]' >&2; then
   fail "an untagged metainfo text is in Czech"
 fi
 
