@@ -78,12 +78,21 @@ private:
 };
 
 // Clicks `action` the way a player does: its title in the menu bar, then
-// the item in the menu that opens.
+// the pointer glides onto the item in the menu that opens, and clicks it.
+// The glide matters: Qt 6.8's menus take a press only once the pointer
+// has moved since it opened (more than six motions, or farther than the drag
+// distance from where the pointer last was), so a click that jumps straight
+// onto the item just closes the menu.
 inline void ClickMenuItem(QMenuBar *bar, QMenu *menu, QAction *action)
 {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    const QRect item = menu->actionGeometry(action);
+    const QPoint from(item.left() + 1, item.center().y());
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step)
+        QTest::mouseMove(menu, from + (item.center() - from) * step / kSteps);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, item.center());
 }
 
 // Fails a test that leaves a window behind; tests own what they open. The
