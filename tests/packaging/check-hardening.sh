@@ -37,17 +37,9 @@ for start in Scrt1.o crti.o crtn.o; do
   readelf -n "$path" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || start_files_marked=no
 done
 
-# Debian 13's hardening-check also asks for AArch64's branch protection
-# (BTI, PAC) on every architecture. x86's counterpart is the control-flow
-# mark above, so elsewhere that question is not asked.
-options=(--verbose)
-if [[ "$(uname -m)" != aarch64 ]] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
-  options+=(--nobranchprotection)
-fi
-
 check() {
   local binary=$1 report
-  report=$(hardening-check "${options[@]}" "$binary" 2>&1) || true
+  report=$(hardening-check --verbose "$binary" 2>&1) || true
   echo "$report"
   while IFS= read -r line; do
     [[ "$line" == *": no"* ]] || continue
@@ -59,6 +51,12 @@ check() {
             || fail "$object was compiled without control-flow protection (-fcf-protection)"
         done
         echo "  (control-flow mark: the game's objects have it; the C start files do not)"
+        ;;
+      *"Branch Protection: no, not found!"*)
+        # Debian 13's hardening-check asks every binary for AArch64's branch
+        # protection (BTI, PAC); x86's counterpart is the control-flow mark.
+        [[ "$(uname -m)" != aarch64 ]] || fail "$binary: $line"
+        echo "  (branch protection: an AArch64 mark; this is $(uname -m))"
         ;;
       *"Fortify Source functions: no, only unprotected functions found!"*)
         while IFS= read -r command; do
