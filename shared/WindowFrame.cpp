@@ -85,7 +85,8 @@ const X11 *X11Display()
         x.root = xcb_setup_roots_iterator(xcb_get_setup(x.connection)).data->root;
         const std::array<const char *, 5> names = {
             "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED",
-            "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME"};
+            "_NET_SUPPORTING_WM_CHECK",   "_NET_WM_NAME",
+        };
         std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
         for (std::size_t i = 0; i < names.size(); ++i)
             cookies[i] =

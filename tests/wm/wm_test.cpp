@@ -349,8 +349,8 @@ protected:
         const QPoint jump = frame.movesAfterShown.empty() || !frame.shownAt
             ? QPoint()
             : frame.movesAfterShown.back() - *frame.shownAt;
-        std::cout << what << " frame moved after shown by " << jump.x() << ", " << jump.y()
-                  << "\n";
+        std::cout << what << " frame moved after shown by ";
+        std::cout << jump.x() << ", " << jump.y() << "\n";
         if (frame.movesAfterShown.empty())
             return ::testing::AssertionSuccess();
         auto failure = ::testing::AssertionFailure();
