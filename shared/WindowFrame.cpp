@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QScreen>
@@ -56,7 +57,7 @@ constexpr std::size_t kGravityWord = 17;
 constexpr uint32_t kCenterGravity = 5;
 
 // Set once a window manager that offered to tell a frame let the time run
-// out: later windows do not wait for it again.
+// out, or told none: later windows do not ask it again.
 bool silentWindowManager = false;
 
 struct X11 {
@@ -65,6 +66,8 @@ struct X11 {
     xcb_atom_t request = XCB_NONE;
     xcb_atom_t extents = XCB_NONE;
     xcb_atom_t supported = XCB_NONE;
+    xcb_atom_t check = XCB_NONE;
+    xcb_atom_t name = XCB_NONE;
 };
 
 // The display's connection and the atoms used here, or nothing off X11.
@@ -80,13 +83,16 @@ const X11 *X11Display()
         X11 x;
         x.connection = native->connection();
         x.root = xcb_setup_roots_iterator(xcb_get_setup(x.connection)).data->root;
-        const std::array<const char *, 3> names = {"_NET_REQUEST_FRAME_EXTENTS",
-                                                   "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"};
-        std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+        const std::array<const char *, 5> names = {
+            "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED",
+            "_NET_SUPPORTING_WM_CHECK",   "_NET_WM_NAME",
+        };
+        std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
         for (std::size_t i = 0; i < names.size(); ++i)
             cookies[i] =
                 xcb_intern_atom(x.connection, 0, static_cast<uint16_t>(strlen(names[i])), names[i]);
-        std::array<xcb_atom_t *, 3> atoms = {&x.request, &x.extents, &x.supported};
+        std::array<xcb_atom_t *, names.size()> atoms = {&x.request, &x.extents, &x.supported,
+                                                        &x.check, &x.name};
         for (std::size_t i = 0; i < names.size(); ++i) {
             xcb_intern_atom_reply_t *reply =
                 xcb_intern_atom_reply(x.connection, cookies[i], nullptr);
@@ -99,10 +105,43 @@ const X11 *X11Display()
     return &x11;
 }
 
+// The name the running window manager gives itself (_NET_WM_NAME on its
+// _NET_SUPPORTING_WM_CHECK window), or an empty one.
+QByteArray WindowManagerName(const X11 &x11)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        x11.connection,
+        xcb_get_property(x11.connection, 0, x11.root, x11.check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t check = XCB_NONE;
+    if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4)
+        check = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+    free(reply);
+    if (check == XCB_NONE)
+        return {};
+    reply = xcb_get_property_reply(
+        x11.connection,
+        xcb_get_property(x11.connection, 0, check, x11.name, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        nullptr);
+    QByteArray name;
+    if (reply && reply->format == 8)
+        name = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                          xcb_get_property_value_length(reply));
+    free(reply);
+    return name;
+}
+
 // True when the running window manager lists _NET_REQUEST_FRAME_EXTENTS
-// among what it supports.
+// among what it supports and its answer is the frame it draws.
 bool WindowManagerTells(const X11 &x11)
 {
+    // fluxbox (from 1.3.7 on; 1.3.5 never answers) answers with the frame of
+    // a resizable window, a 4-pixel handle along the bottom, whatever the
+    // window: the game's fixed-size frame has a 1-pixel border there, and a
+    // frame placed by the answer sits 1.5 pixels high. Nothing tells that
+    // before the window is mapped, so fluxbox is not asked: it centres the
+    // frame it draws by CenterGravity, as it did before it answered.
+    if (WindowManagerName(x11) == "Fluxbox")
+        return false;
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(x11.connection, 0, x11.root, x11.supported, XCB_ATOM_ATOM, 0, 1024);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(x11.connection, cookie, nullptr);
@@ -194,21 +233,30 @@ std::optional<QMargins> Extents(QWidget *window)
     const auto id = static_cast<xcb_window_t>(window->winId());
     // The answer may be in already; otherwise it comes as a property change.
     // Input waits until the window is placed.
-    if (std::optional<QMargins> extents = ReadExtents(*x11, id))
-        return extents;
-    QEventLoop loop;
-    ExtentsWatch watch(*x11, id, loop);
-    QAbstractEventDispatcher::instance()->installNativeEventFilter(&watch);
-    QTimer::singleShot(kAnswerTimeoutMs, &loop, &QEventLoop::quit);
-    // The property may have changed between the read and the filter.
     std::optional<QMargins> extents = ReadExtents(*x11, id);
     if (!extents) {
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (watch.answered)
-            extents = ReadExtents(*x11, id);
-        silentWindowManager = !extents;
+        QEventLoop loop;
+        ExtentsWatch watch(*x11, id, loop);
+        QAbstractEventDispatcher::instance()->installNativeEventFilter(&watch);
+        QTimer::singleShot(kAnswerTimeoutMs, &loop, &QEventLoop::quit);
+        // The property may have changed between the read and the filter.
+        extents = ReadExtents(*x11, id);
+        if (!extents) {
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            if (watch.answered)
+                extents = ReadExtents(*x11, id);
+        }
+        QAbstractEventDispatcher::instance()->removeNativeEventFilter(&watch);
     }
-    QAbstractEventDispatcher::instance()->removeNativeEventFilter(&watch);
+    // No frame at all is no answer for a window that gets one: mutter 48
+    // draws its frames in a client of its own and answers with zeros before
+    // that client has made the frame; the real extents follow the mapping.
+    // Where a window manager truly draws no frame, placing without one
+    // comes to the same.
+    if (extents && extents->isNull())
+        extents.reset();
+    // Later windows do not wait for a window manager that has not told.
+    silentWindowManager = !extents;
     return extents;
 }
 

@@ -340,11 +340,17 @@ protected:
             << " ms";
     }
 
-    // The frame stands where a player first saw it.
-    ::testing::AssertionResult NoJump(Window client)
+    // The frame stands where a player first saw it. Where it ended up
+    // against that is printed for every window, moved or not.
+    ::testing::AssertionResult NoJump(Window client, const std::string &what)
     {
         x.Drain();
         const XServer::Frame frame = x.History(client);
+        const QPoint jump = frame.movesAfterShown.empty() || !frame.shownAt
+            ? QPoint()
+            : frame.movesAfterShown.back() - *frame.shownAt;
+        std::cout << what << " frame moved after shown by ";
+        std::cout << jump.x() << ", " << jump.y() << "\n";
         if (frame.movesAfterShown.empty())
             return ::testing::AssertionSuccess();
         auto failure = ::testing::AssertionFailure();
@@ -376,7 +382,7 @@ TEST_F(WindowManagerTest, TheGamesFrameAppearsCentredOnTheWorkAreaAndStays)
               << ", centre offset " << DoubledOffset(frame, area).x() / 2.0 << ", "
               << DoubledOffset(frame, area).y() / 2.0 << "\n";
     EXPECT_TRUE(CentredOn(frame, area));
-    EXPECT_TRUE(NoJump(client));
+    EXPECT_TRUE(NoJump(client, "game"));
     // The toolkit's idea of the frame, which boxes are centred over, is the
     // window manager's once the toolkit has heard of it.
     // A time-out shows in the check after it, which prints what differs.
@@ -435,7 +441,7 @@ protected:
                 QCoreApplication::processEvents();
                 ToolkitRoundTrip();
                 opened.frame = x.FrameOf(box);
-                opened.stays = NoJump(box);
+                opened.stays = NoJump(box, GetParam().name);
             }
             modal->close();
         });
