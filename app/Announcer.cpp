@@ -1,10 +1,14 @@
-// Screen-reader announcements through two stand-ins that take turns.
+// Screen-reader announcements: the toolkit's own where it has them, else
+// two stand-ins that take turns.
 #include "Announcer.h"
 
 #include "AccessibleFactory.h"
+#include "Announcement.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -19,7 +23,8 @@ namespace {
 // two childless stand-ins, invisible to the keyboard, and each announcement
 // renames one and reports the focus on it; they take turns, so even the same
 // message twice in a row (a move taken back) is a change of focus. The real
-// keyboard focus stays on the owner throughout.
+// keyboard focus stays on the owner throughout. Qt 6.8 carries announcements
+// itself, and the stand-ins are not made there.
 class StandInAccessible : public QAccessibleInterface {
 public:
     StandInAccessible(TAnnouncer *announcer, QWidget *owner, int index)
@@ -73,7 +78,7 @@ private:
 };
 
 // The owner to assistive technology: a named group of its child widgets
-// (the board's sixteen tiles), followed by the stand-ins.
+// (the board's sixteen tiles), followed by the stand-ins if there are any.
 class OwnerAccessible : public QAccessibleWidget {
 public:
     OwnerAccessible(QWidget *owner, TAnnouncer *announcer)
@@ -82,19 +87,19 @@ public:
 
     int childCount() const override
     {
-        return QAccessibleWidget::childCount() + TAnnouncer::kStandIns;
+        return QAccessibleWidget::childCount() + TAnnouncer::StandIns();
     }
     QAccessibleInterface *child(int index) const override
     {
         const int widgets = QAccessibleWidget::childCount();
-        if (index >= widgets && index < widgets + TAnnouncer::kStandIns)
+        if (index >= widgets && index < widgets + TAnnouncer::StandIns())
             return announcer_->StandIn(index - widgets);
         return QAccessibleWidget::child(index);
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
         const int widgets = QAccessibleWidget::childCount();
-        for (int i = 0; i < TAnnouncer::kStandIns; ++i)
+        for (int i = 0; i < TAnnouncer::StandIns(); ++i)
             if (child == announcer_->StandIn(i))
                 return widgets + i;
         return QAccessibleWidget::indexOfChild(child);
@@ -134,6 +139,11 @@ TAnnouncer *TAnnouncer::Of(const QObject *owner)
     return owner->findChild<TAnnouncer *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+int TAnnouncer::StandIns()
+{
+    return Announcement::ByToolkit() ? 0 : kStandIns;
+}
+
 QAccessibleInterface *TAnnouncer::StandIn(int index)
 {
     QAccessible::Id &id = standIns_[static_cast<std::size_t>(index)];
@@ -149,12 +159,27 @@ void TAnnouncer::Announce(const QString &message)
     // is told before the owner shows (the start-up shuffle).
     if (!QAccessible::isActive() || !owner_->isVisible())
         return;
+    if (Announcement::ByToolkit()) {
+        Announcement::Send(owner_, message);
+        return;
+    }
     current_ = current_ == 0 ? 1 : 0;
     speaking_ = true;
     QAccessibleInterface *standIn = StandIn(current_);
     standIn->setText(QAccessible::Name, message);
     QAccessibleEvent focus(standIn, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+}
+
+void TAnnouncer::SetSummary(const QString &summary)
+{
+    summary_ = summary;
+    // A screen reader reads the description of the object that gets the
+    // focus. Orca 48 reads a focused panel's description twice, and speaks
+    // each change of it beside the move's own announcement, so where the
+    // toolkit announces, the summary is announced on getting the focus.
+    if (!Announcement::ByToolkit())
+        owner_->setAccessibleDescription(summary);
 }
 
 int TAnnouncer::Speaking() const
@@ -165,7 +190,22 @@ int TAnnouncer::Speaking() const
 bool TAnnouncer::eventFilter(QObject *watched, QEvent *event)
 {
     // The owner itself has the focus again, after a dialog or another window.
-    if (watched == owner_ && event->type() == QEvent::FocusIn)
+    if (watched == owner_ && event->type() == QEvent::FocusIn) {
         speaking_ = false;
+        // Where the toolkit announces, the summary follows the focus change
+        // it tells after this event, unless a box has opened since. Not
+        // back from the menu: what was chosen there (About) may open only
+        // after this, and the summary would be said over it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (Announcement::ByToolkit() && QAccessible::isActive() && reason != Qt::PopupFocusReason
+            && reason != Qt::MenuBarFocusReason)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (owner_->hasFocus() && !QApplication::activeModalWidget())
+                        Announcement::Send(owner_, summary_);
+                },
+                Qt::QueuedConnection);
+    }
     return false;
 }

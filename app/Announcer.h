@@ -1,5 +1,6 @@
 // Has a screen reader speak messages unasked, on behalf of one widget: the
-// board panel tells each move and new game through it.
+// board panel tells each move and new game through it, and what it says of
+// itself when it gets the focus.
 #pragma once
 
 #include <QAccessible>
@@ -25,9 +26,13 @@ public:
 
     // Has a screen reader speak `message` at once.
     void Announce(const QString &message);
+    // What a screen reader hears of the owner when it gets the focus.
+    void SetSummary(const QString &summary);
 
-    // The stand-ins that take turns carrying announcements; created on first
-    // use, owned by the accessibility registry until the announcer goes.
+    // The stand-ins that take turns carrying announcements where the toolkit
+    // cannot (none from Qt 6.8 on); created on first use, owned by the
+    // accessibility registry until the announcer goes.
+    static int StandIns();
     QAccessibleInterface *StandIn(int index);
     // The stand-in that holds the focus for a screen reader, or -1 while the
     // owner has it itself.
@@ -36,6 +41,7 @@ public:
 signals:
     // Every message Announce is given, whether or not a screen reader
     // listens; the game's tests hear through it what one would be told.
+    // The summary said on getting the focus is not one of them.
     void announced(const QString &message);
 
 protected:
@@ -43,6 +49,7 @@ protected:
 
 private:
     QWidget *owner_;
+    QString summary_;
     std::array<QAccessible::Id, kStandIns> standIns_{};
     // The stand-in that spoke last, or -1 before the first announcement.
     int current_ = -1;

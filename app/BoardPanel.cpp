@@ -16,7 +16,8 @@ TBoardPanel::TBoardPanel(QWidget *parent) : QWidget(parent), announcer_(new TAnn
 
 void TBoardPanel::SetSummary(const QString &summary)
 {
-    setAccessibleDescription(summary);
+    summary_ = summary;
+    announcer_->SetSummary(summary);
 }
 
 void TBoardPanel::Announce(const QString &message)
@@ -47,6 +48,6 @@ bool TBoardPanel::focusNextPrevChild(bool next)
     // where it is; say the board again, as a move to it would.
     const bool moved = QWidget::focusNextPrevChild(next);
     if (hasFocus())
-        Announce(QStringLiteral("Hrací plocha. %1").arg(accessibleDescription()));
+        Announce(QStringLiteral("Hrací plocha. %1").arg(summary_));
     return moved;
 }

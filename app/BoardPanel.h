@@ -30,4 +30,5 @@ protected:
 private:
     // A child of the panel.
     TAnnouncer *announcer_;
+    QString summary_;
 };

@@ -2,6 +2,7 @@
 #include "AboutInfo.h"
 
 #include "AccessibleFactory.h"
+#include "Announcement.h"
 #include "VersionRecord.h"
 #include "WindowFrame.h"
 
@@ -136,6 +137,35 @@ public:
     using QLabel::QLabel;
 };
 
+// Has a screen reader speak the dialog's rows once the dialog first has the
+// focus, after what the focus itself says. Orca 48 reads a focused dialog's
+// description twice, so where the toolkit announces, the rows are announced
+// instead of being the description.
+class RowsOnFirstActivation : public QObject {
+public:
+    RowsOnFirstActivation(QDialog *dialog, QString rows)
+        : QObject(dialog), dialog_(dialog), rows_(std::move(rows))
+    {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == dialog_ && event->type() == QEvent::WindowActivate) {
+            dialog_->removeEventFilter(this);
+            // The focus moves to the button after this event; the rows follow.
+            QMetaObject::invokeMethod(
+                this, [this] { Announcement::Send(dialog_, rows_); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QDialog *dialog_;
+    QString rows_;
+};
+
 QAccessibleInterface *LinkAccessibleFactory(const QString &, QObject *object)
 {
     if (auto *link = qobject_cast<LinkLabel *>(object))
@@ -267,9 +297,9 @@ std::vector<AboutRow> AddRows(QDialog *dialog, const QString &title, const QStri
         {"La_DomovskaStranka", "Domovská stránka:", "La_URL", QString::fromUtf8(kHomePage)},
     };
     std::vector<AboutRow> added;
-    // A screen reader speaks the dialog's description when it opens: the
-    // title and every row. Each caption labels its value, so neither is
-    // read again on its own.
+    // A screen reader speaks the title and every row when the dialog opens,
+    // from its description or announced. Each caption labels its value, so
+    // neither is read again on its own.
     QStringList description{title};
     for (const Row &row : rows) {
         QLabel *name = AddLabel(dialog, row.nameLabel, QString::fromUtf8(row.nameCaption));
@@ -285,7 +315,10 @@ std::vector<AboutRow> AddRows(QDialog *dialog, const QString &title, const QStri
         description << name->text() + QLatin1Char(' ') + row.value;
         added.push_back({name, value});
     }
-    dialog->setAccessibleDescription(description.join(QLatin1Char('\n')));
+    if (Announcement::ByToolkit())
+        new RowsOnFirstActivation(dialog, description.join(QLatin1Char('\n')));
+    else
+        dialog->setAccessibleDescription(description.join(QLatin1Char('\n')));
     return added;
 }
 

@@ -92,6 +92,10 @@ class Game:
         self.process = subprocess.Popen([GAME], env=env, stderr=self.stderr)
         self.app = pump(self._on_bus, "the game's window on the accessibility bus")
         self.frame = [c for c in self.app if c is not None and c.getRole() == pyatspi.ROLE_FRAME][0]
+        # Qt 6.8 and later carry the game's messages to a screen reader as
+        # announcements; older Qt only lets a focus change through.
+        version = tuple(int(part) for part in re.findall(r"\d+", self.app.get_toolkit_version())[:2])
+        self.announces = version >= (6, 8)
 
     def _on_bus(self):
         if self.process.poll() is not None:

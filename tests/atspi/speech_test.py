@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """What a screen reader is told unasked: the board with the focus, every move
-and new game as a focus change, and the About dialog's rows on opening.
+and new game (an announcement from Qt 6.8 on, a focus change before), and
+the About dialog's rows on opening, each once.
 
 Runs inside tests/atspi/a11y-session like atspi_test.py, whose helpers it uses.
 
@@ -24,30 +25,57 @@ KEYS = {"Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54}
 KEY_STEP = {"Left": (0, 1), "Right": (0, -1), "Up": (1, 0), "Down": (-1, 0)}
 
 
-class FocusListener:
-    """The objects a screen reader is told have gained the focus, with the
-    name each had then, in order."""
+class Told:
+    """What a screen reader is told, in order: ("focus", name, source) for
+    each object said to gain the focus, with the name it had then, and
+    ("announcement", message, source) for each message to speak."""
+    TYPES = ("object:state-changed:focused", "object:announcement")
 
     def __init__(self):
         self.told = []
-        pyatspi.Registry.registerEventListener(self._hear, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._hear, *self.TYPES)
 
     def _hear(self, event):
-        if event.detail1 != 1 or event.source is None:
+        if event.source is None:
             return
-        source = fresh(event.source)
-        self.told.append((source.name, source))
+        if event.type.startswith("object:announcement"):
+            self.told.append(("announcement", str(event.any_data), event.source))
+        elif event.detail1 == 1:
+            source = fresh(event.source)
+            self.told.append(("focus", source.name, source))
 
     def names(self):
-        return [name for name, _ in self.told]
+        return [text for _, text, _ in self.told]
 
-    def wait_for(self, name, what):
-        """Waits until `name` is told; returns the object that told it."""
-        pump(lambda: name in self.names(), f"{what}: {name!r} to be told; told so far {self.names()}")
-        return next(source for n, source in reversed(self.told) if n == name)
+    def wait_for(self, text, what, start=0):
+        """Waits until `text` is told, from entry `start` on; returns the
+        object that told it."""
+        pump(lambda: text in self.names()[start:],
+             f"{what}: {text!r} to be told; told so far {self.told}")
+        return next(source for _, n, source in reversed(self.told) if n == text)
+
+    def since(self, start, text):
+        """What was told from entry `start` up to the first `text` after it."""
+        end = next(i for i in range(start, len(self.told)) if self.told[i][1] == text)
+        return self.told[start:end]
 
     def close(self):
-        pyatspi.Registry.deregisterEventListener(self._hear, "object:state-changed:focused")
+        pyatspi.Registry.deregisterEventListener(self._hear, *self.TYPES)
+
+
+def carriers(text, told, objects):
+    """Every way `text` reached a screen reader: an announcement, the name of
+    an object said to gain the focus, or the description of one of `objects`.
+    A screen reader speaks each, so the text is heard once per entry."""
+    found = [f"{kind} from {source.name!r}" for kind, said, source in told if said == text]
+    found += [f"description of {acc.name!r}" for acc in objects if fresh(acc).description == text]
+    return found
+
+
+def carried_once(game, acc):
+    """How the words `acc` says of itself on getting the focus should reach a
+    screen reader: one announcement from Qt 6.8 on, its description before."""
+    return [f"announcement from {acc.name!r}" if game.announces else f"description of {acc.name!r}"]
 
 
 def cell_text(cell):
@@ -79,18 +107,52 @@ class SpeechTest(BoardTest):
         pump(lambda: game.frame.getState().contains(pyatspi.STATE_ACTIVE), "an active window")
         board = self.board()
         pump(lambda: fresh(board).getState().contains(pyatspi.STATE_FOCUSED), "a focused board")
-        self.assertEqual(fresh(board).description, self.summary(0))
+        # Before Qt 6.8 the board describes itself; from 6.8 on it announces
+        # the same words on getting the focus, since Orca 48 reads a focused
+        # panel's description twice.
+        self.assertEqual(fresh(board).description, "" if game.announces else self.summary(0))
         # Tab stays on the board and says it again.
-        listener = FocusListener()
-        self.addCleanup(listener.close)
+        told = Told()
+        self.addCleanup(told.close)
         key(KEY_TAB)
-        listener.wait_for("Hrací plocha. " + self.summary(0), "Tab")
+        told.wait_for("Hrací plocha. " + self.summary(0), "Tab")
+
+    def test_back_from_a_box_the_board_is_told_once(self):
+        game = self.game
+        click(game.tiles()["Prázdné pole"])
+        pump(lambda: game.frame.getState().contains(pyatspi.STATE_ACTIVE), "an active window")
+        board = self.board()
+        pump(lambda: fresh(board).getState().contains(pyatspi.STATE_FOCUSED), "a focused board")
+        told = Told()
+        self.addCleanup(told.close)
+        for opener, what in ((lambda: key(t.KEY_F1), "the help box"),
+                             (lambda: t.click_menu(game, "Nápověda", "O programu"), "About")):
+            with self.subTest(what):
+                opener()
+                box = pump(lambda: next(iter(game.modal_windows()), None), f"{what} to show")
+                # The window manager hands it the keyboard.
+                pump(lambda: fresh(box).getState().contains(pyatspi.STATE_ACTIVE),
+                     f"an active {what}")
+                start = len(told.told)
+                key(t.KEY_ESCAPE)
+                pump(lambda: not game.modal_windows(), f"{what} to close")
+                pump(lambda: fresh(board).getState().contains(pyatspi.STATE_FOCUSED),
+                     "the focus back on the board")
+                # Tab says the board again; what the return said comes before.
+                tab = "Hrací plocha. " + self.summary(0)
+                key(KEY_TAB)
+                told.wait_for(tab, "Tab", start)
+                back = told.since(start, tab)
+                self.assertEqual(carriers(self.summary(0), back, [board]), carried_once(game, board),
+                                 f"told on the way back: {back}")
+                self.assertEqual([n for kind, n, _ in back if kind == "focus" and n == board.name],
+                                 [board.name], f"told on the way back: {back}")
 
     def test_moves_and_new_games_are_told(self):
         game = self.game
         moving = game.neighbour_of_blank()
         cells = game.cells()
-        listener = FocusListener()
+        listener = Told()
         self.addCleanup(listener.close)
 
         # A mouse click, which also makes the window the active one.
@@ -100,7 +162,7 @@ class SpeechTest(BoardTest):
         pump(lambda: game.frame.getState().contains(pyatspi.STATE_ACTIVE), "an active window")
 
         # A key, then the opposite key, which takes the move back: the same
-        # tile to the same cell, each told by the other stand-in in turn.
+        # tile to the same cell, each told anew.
         blank = game.cells()["Prázdné pole"]
         name = "Left" if blank[1] < 4 else "Right"
         back = "Right" if name == "Left" else "Left"
@@ -111,12 +173,24 @@ class SpeechTest(BoardTest):
         said.append(listener.wait_for(f"{tile}, {cell_text(blank)}. Počet tahů : 2", name))
         key(KEYS[back])
         said.append(listener.wait_for(f"{tile}, {cell_text(source)}. Počet tahů : 3", back))
-        self.assertFalse(same_object(said[1], said[2]), "the same stand-in told two moves running")
-        self.assertFalse(same_object(said[0], said[1]), "the same stand-in told two moves running")
-        # Only the one that spoke last is shown, so a review of the board
-        # reads no old message.
-        self.assertFalse(fresh(said[1]).getState().contains(pyatspi.STATE_SHOWING),
-                         "an earlier message is still shown")
+        if game.announces:
+            # The board announces each move itself and keeps the focus; it
+            # has its sixteen tiles and nothing else.
+            board = self.board()
+            for source in said:
+                self.assertTrue(same_object(source, board), f"told by {source.name!r}")
+            self.assertEqual({n for kind, n, _ in listener.told if kind == "focus"}, {board.name})
+            self.assertEqual(fresh(board).childCount, 16)
+        else:
+            # Two stand-ins take turns taking the focus.
+            self.assertFalse(same_object(said[1], said[2]),
+                             "the same stand-in told two moves running")
+            self.assertFalse(same_object(said[0], said[1]),
+                             "the same stand-in told two moves running")
+            # Only the one that spoke last is shown, so a review of the board
+            # reads no old message.
+            self.assertFalse(fresh(said[1]).getState().contains(pyatspi.STATE_SHOWING),
+                             "an earlier message is still shown")
 
         # A slide of two tiles tells where the blank is now.
         row, col = game.cells()["Prázdné pole"]
@@ -127,27 +201,51 @@ class SpeechTest(BoardTest):
         key(t.KEY_F2)
         pump(lambda: game.status() == "Počet tahů : 0   ", "F2 to start a new game")
         listener.wait_for("Nová hra. " + self.summary(0), "F2")
-        self.assertEqual(fresh(self.board()).description, self.summary(0))
+        self.assertEqual(fresh(self.board()).description,
+                         "" if game.announces else self.summary(0))
 
 
-def review_lines(panel):
-    """The panel's lines as a screen reader's flat review reads them: its
-    children that are shown and have a place and a size on screen, top to
-    bottom, one joining the line above when their rectangles overlap in height
-    and their middles lie within 5 px; each line left to right, by name."""
+def review_lines(window, unplaced_read):
+    """The window's lines as a screen reader's flat review reads them.
+
+    What it reads are the shown objects at the bottom of the tree, and the
+    buttons and menu titles whole: top to bottom, one joining the line above
+    when their rectangles overlap in height and their middles lie within 5 px;
+    each line left to right, by name. A container without a name that holds
+    nothing read is not read. An object shown without a place or a size on
+    screen is read at the top where `unplaced_read` (Orca 48), left out
+    otherwise (Orca 43)."""
     zones = []
-    for child in fresh(panel):
-        if child is None:
-            continue
-        state = fresh(child).getState()
+    containers = (pyatspi.ROLE_PANEL, pyatspi.ROLE_FILLER)
+
+    def walk(acc, parent_role):
+        state = fresh(acc).getState()
         if not (state.contains(pyatspi.STATE_SHOWING) and state.contains(pyatspi.STATE_VISIBLE)):
-            continue
+            return False
         try:
-            box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            zone = (box.x, box.y, box.width, box.height, acc.name)
         except NotImplementedError:
-            continue  # no place on screen at all
-        if box.width or box.height or child.childCount:
-            zones.append((box.x, box.y, box.width, box.height, child.name))
+            zone = (0, 0, 0, 0, acc.name)
+        placed = zone[2] > 0 or zone[3] > 0
+        if not placed and not acc.childCount and not unplaced_read:
+            return False
+        role = acc.getRole()
+        if role == pyatspi.ROLE_PUSH_BUTTON or parent_role == pyatspi.ROLE_MENU_BAR:
+            zones.append(zone)
+            return True
+        found = False
+        for child in acc:
+            if child is not None:
+                found = walk(child, role) or found
+        if found or (role in containers and not acc.name and not acc.description):
+            return found
+        if role in (pyatspi.ROLE_FRAME, pyatspi.ROLE_MENU_BAR):
+            return False
+        zones.append(zone)
+        return True
+
+    walk(window, None)
     lines = []
     for zone in sorted(zones, key=lambda z: z[1]):
         if lines:
@@ -161,25 +259,27 @@ def review_lines(panel):
 
 
 class ReviewTest(BoardTest):
-    """A review of the board reads its four rows and nothing else, also while
-    the last move or Tab is being told."""
+    """A review of the window reads the menu bar, the board's four rows and
+    the status bar, and nothing else, also while the last move or Tab is
+    being told."""
 
-    def assertFourRows(self):
+    def assertReadsTheBoard(self):
         # Each row as the tiles' cells tell it, left to right.
         by_cell = sorted(self.game.cells().items(), key=lambda item: item[1])
         rows = [[name for name, cell in by_cell if cell[0] == row] for row in range(1, 5)]
-        self.assertEqual(review_lines(self.board()), rows)
+        self.assertEqual(review_lines(self.game.frame, self.game.announces),
+                         [["Hra", "Nápověda"]] + rows + [[self.game.status()]])
 
-    def test_the_board_reads_as_four_rows_after_a_click_a_key_and_tab(self):
+    def test_the_window_reads_as_four_rows_after_a_click_a_key_and_tab(self):
         game = self.game
-        listener = FocusListener()
+        listener = Told()
         self.addCleanup(listener.close)
         moving = game.neighbour_of_blank()
         blank = game.cells()["Prázdné pole"]
         click(game.tiles()[moving])
         listener.wait_for(f"{moving}, {cell_text(blank)}. Počet tahů : 1", "a mouse click")
         with self.subTest("after a click"):
-            self.assertFourRows()
+            self.assertReadsTheBoard()
 
         pump(lambda: game.frame.getState().contains(pyatspi.STATE_ACTIVE), "an active window")
         blank = game.cells()["Prázdné pole"]
@@ -189,12 +289,12 @@ class ReviewTest(BoardTest):
         key(KEYS[name])
         listener.wait_for(f"{tile}, {cell_text(blank)}. Počet tahů : 2", name)
         with self.subTest("after a key"):
-            self.assertFourRows()
+            self.assertReadsTheBoard()
 
         key(KEY_TAB)
         listener.wait_for("Hrací plocha. " + self.summary(2), "Tab")
         with self.subTest("after Tab"):
-            self.assertFourRows()
+            self.assertReadsTheBoard()
 
 
 class AboutSpeechTest(t.AboutLinkTest):
@@ -204,6 +304,8 @@ class AboutSpeechTest(t.AboutLinkTest):
         game = self.game
         click(game.tiles()["Prázdné pole"])
         pump(lambda: game.frame.getState().contains(pyatspi.STATE_ACTIVE), "an active window")
+        told = Told()
+        self.addCleanup(told.close)
         t.click_menu(game, "Nápověda", "O programu")
         dialog = pump(lambda: next(iter(game.modal_windows()), None), "the About dialog")
 
@@ -220,8 +322,6 @@ class AboutSpeechTest(t.AboutLinkTest):
         self.assertEqual(values["Licence produktu:"], "freeware")
         self.assertEqual(values["Domovská stránka:"], "https://kostickovna.example/")
         self.assertRegex(values["Copyright:"], r"^© 2024")
-        self.assertEqual(fresh(dialog).description,
-                         "\n".join(["Kostičkovna"] + [f"{c} {v}" for c, v in rows]))
 
         # Tab reaches the link; Return and Space open it as a click does.
         link = find_all(dialog, pyatspi.ROLE_LINK)[0]
@@ -230,6 +330,15 @@ class AboutSpeechTest(t.AboutLinkTest):
                          "the dialog opens with the focus on the link")
         key(KEY_TAB)
         pump(lambda: fresh(link).getState().contains(pyatspi.STATE_FOCUSED), "the focused link")
+        told.wait_for(link.name, "Tab to the link")
+        # The title and every row with its caption, told once on opening:
+        # what came before the focus reached the link.
+        opening = told.since(0, link.name)
+        everything = [dialog] + find_all(dialog, pyatspi.ROLE_LABEL) + [link] + find_all(
+            dialog, pyatspi.ROLE_PUSH_BUTTON)
+        self.assertEqual(
+            carriers("\n".join(["Kostičkovna"] + [f"{c} {v}" for c, v in rows]), opening, everything),
+            carried_once(game, dialog), f"told on opening: {opening}")
         key(KEY_RETURN)
         pump(lambda: len(self.opened()) == 1, "Return to open the link")
         key(KEY_SPACE)
