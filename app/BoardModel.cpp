@@ -82,7 +82,13 @@ bool BoardModel::IsSolved() const
 
 void BoardModel::Image1Click(const Tile &sender)
 {
-    Slide(sender);
+    const std::int32_t fromRow = blankRow_;
+    const std::int32_t fromCol = blankCol_;
+    // The move is told before a finished board's message opens, so a screen
+    // reader says it first. A click that moved nothing still ends in the
+    // check: on a solved board it announces the finish again.
+    if (Slide(sender))
+        view_.TellMove(fromRow, fromCol);
     CheckFinished();
 }
 

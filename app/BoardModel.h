@@ -37,6 +37,9 @@ public:
     virtual std::uint32_t TickCount() = 0;
     // Lets pending window events run; called on every pass of a shuffle.
     virtual void ProcessEvents() = 0;
+    // A click slid tiles; the blank stood at [fromRow, fromCol] before it.
+    // Comes after the new status text and before a finished board's message.
+    virtual void TellMove(std::int32_t fromRow, std::int32_t fromCol) = 0;
 };
 
 inline constexpr int kBoardSize = 4;
@@ -80,21 +83,16 @@ public:
     // True when every cell, the blank's included, holds its home image.
     bool IsSolved() const;
 
-    // A click on `sender`: Slide, then CheckFinished, always.
+    // A click on `sender`, the one click rule of the game: slides it and the
+    // tiles between it and the blank one cell toward the blank when it is in
+    // the blank's row or column, counts that as one move and tells the view;
+    // then, whether or not anything moved, announces a solved board.
     void Image1Click(const Tile &sender);
-
-    // The move a click on `sender` makes: slides it and the tiles between it
-    // and the blank one cell toward the blank when it is in the blank's row
-    // or column, and counts that as one move. True when it moved.
-    bool Slide(const Tile &sender);
 
     // The tile an arrow key slides into the blank: the blank's neighbour on
     // the side the arrow points away from (Left takes the tile right of the
     // blank). Null when the blank is at that edge.
     Tile *TileForArrow(Arrow arrow) const;
-
-    // Announces a solved board.
-    void CheckFinished();
 
     // 200 random steps of the blank seeded from the tick count, then the
     // counter back to 0. Pumps events on every pass, so it can be re-entered;
@@ -102,6 +100,10 @@ public:
     void NewGame();
 
 private:
+    // The slide of a click; true when it moved.
+    bool Slide(const Tile &sender);
+    // Announces a solved board.
+    void CheckFinished();
     void ShuffleOnce();
     static bool OnBoard(std::int32_t row, std::int32_t col);
     // Row-major position of an on-board cell in board_.

@@ -248,16 +248,10 @@ bool THlavni::event(QEvent *event)
 
 void THlavni::Image1Click(QObject *Sender)
 {
-    auto *tile = qobject_cast<TTileImage *>(Sender);
-    if (!tile)
-        return;
-    const int fromRow = model_.BlankRow();
-    const int fromCol = model_.BlankCol();
-    // The move is told before a finished board's box opens, so it is heard
-    // first.
-    if (model_.Slide(*tile))
-        TellMove(fromRow, fromCol);
-    model_.CheckFinished();
+    // The rules decide what the click does; they call TellMove back when it
+    // slid tiles.
+    if (auto *tile = qobject_cast<TTileImage *>(Sender))
+        model_.Image1Click(*tile);
 }
 
 void THlavni::SlideByArrow(kostickovna::Arrow arrow)
@@ -275,7 +269,7 @@ QString THlavni::BoardSummary() const
         .arg(StatusBar1->currentMessage().trimmed());
 }
 
-void THlavni::TellMove(int fromRow, int fromCol)
+void THlavni::TellMove(std::int32_t fromRow, std::int32_t fromCol)
 {
     // The tile now in the blank's old cell, or for a slide of several tiles
     // the blank's new cell.

@@ -50,15 +50,15 @@ private:
     void SlideByArrow(kostickovna::Arrow arrow);
     // The blank's cell and the move count, as the board tells them.
     QString BoardSummary() const;
-    // Tells a screen reader the move just made, the blank having stood at
-    // [fromRow, fromCol].
-    void TellMove(int fromRow, int fromCol);
 
     // BoardView
     void SetStatusText(const std::string &text) override;
     void ShowInfo(const std::string &text) override;
     std::uint32_t TickCount() override;
     void ProcessEvents() override;
+    // Tells a screen reader the move just made, the blank having stood at
+    // [fromRow, fromCol].
+    void TellMove(std::int32_t fromRow, std::int32_t fromCol) override;
 
     std::vector<QIcon> ImageList1;
     TBoardPanel *Panel1 = nullptr;

@@ -51,6 +51,7 @@ public:
     void ShowInfo(const std::string &) override { ++infos; }
     std::uint32_t TickCount() override { return ++tick; }
     void ProcessEvents() override {}
+    void TellMove(std::int32_t, std::int32_t) override {}
 
     int infos = 0;
     std::uint32_t tick = 0;

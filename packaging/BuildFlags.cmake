@@ -70,8 +70,41 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
              "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KOSTICKOVNA_SOURCE_DATE_EPOCH}")
 
 # Source and build folders leave no trace in the objects: __FILE__, debug
-# info and the like name them relative to the source and the build folder.
-# The build folder's map comes last so it wins where it sits inside the source.
+# info and the like name them relative to the source and the build folder,
+# "./app/x.cpp" and "build/app/…". The compiler is given absolute paths, or,
+# through ccache with a base folder (ours, see CMakeLists.txt, or a
+# builder's own), paths relative to the build folder, where Ninja runs every
+# compile: "../<source folder>/app/x.cpp" beside the sources, "../app/x.cpp"
+# and "app/…" inside them. Every form is mapped to the same name, so neither
+# the source folder's name and place nor ccache shows in the game.
+# Where several maps match a path, the compiler takes the one given last:
+#   anything relative that is not under the sources lies in the build folder
+#   any other absolute path (the system's headers) stays as it is
+#   the source folder as the build folder sees it, by its path and its real one
+#   the source folder
+#   the build folder, last so it wins where it lies inside the sources
+# The Makefile generator runs each compile in its own directory's build
+# folder, where the relative forms differ; CMakeLists.txt gives ccache no base
+# folder there, so only the absolute maps are needed.
+if(CMAKE_GENERATOR MATCHES "^Ninja")
+  file(REAL_PATH "${PROJECT_BINARY_DIR}" _kostickovna_real_binary_dir)
+  file(REAL_PATH "${PROJECT_SOURCE_DIR}" _kostickovna_real_source_dir)
+  set(_kostickovna_relative_source_dirs "")
+  foreach(source_dir IN ITEMS "${PROJECT_SOURCE_DIR}" "${_kostickovna_real_source_dir}")
+    file(RELATIVE_PATH relative "${_kostickovna_real_binary_dir}" "${source_dir}")
+    # "../", as CMake writes it, would turn "../app" into ".app".
+    string(REGEX REPLACE "/$" "" relative "${relative}")
+    # An in-source build has none: its relative paths are the build folder's.
+    if(NOT relative STREQUAL "")
+      list(APPEND _kostickovna_relative_source_dirs "${relative}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _kostickovna_relative_source_dirs)
+  add_compile_options(-ffile-prefix-map==build/ -ffile-prefix-map=/=/)
+  foreach(relative IN LISTS _kostickovna_relative_source_dirs)
+    add_compile_options(-ffile-prefix-map=${relative}=.)
+  endforeach()
+endif()
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
                     -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 

@@ -322,10 +322,29 @@ std::vector<AboutRow> AddRows(QDialog *dialog, const QString &title, const QStri
     return added;
 }
 
-// The Ok button, which closes the dialog.
+// A push button that Return and the number pad's Enter press while it has
+// the focus, as Space does. It stays out of the dialog's default-button
+// logic, so it never becomes the default and Return elsewhere (on the link)
+// is not taken from the widget that has the focus.
+class FocusedReturnButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// The Ok button, which closes the dialog. Not the dialog's default button.
 QPushButton *AddOkButton(QDialog *dialog)
 {
-    auto *ok = new QPushButton(QStringLiteral("Ok"), dialog);
+    auto *ok = new FocusedReturnButton(QStringLiteral("Ok"), dialog);
     ok->setObjectName(QStringLiteral("Tl_Ok"));
     ok->setAutoDefault(false);
     ok->setDefault(false);

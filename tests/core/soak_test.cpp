@@ -20,6 +20,7 @@ TEST(Soak, AMillionRandomClicksKeepTheBoardSoundAndTheCountExact)
         const bool inLine = tile != 0
             && (board.Tile(tile).Left() == CellLeft(blankCol)
                 || board.Tile(tile).Top() == CellTop(blankRow));
+        board.view.told.clear();  // a million clicks' worth would only fill memory
         board.Click(tile);
         moves += inLine;
         ASSERT_EQ(board.model.MoveCount(), moves) << "click " << i;

@@ -2,6 +2,7 @@
 // the finished board is announced.
 #include "FakeBoard.h"
 
+#include <algorithm>
 #include <random>
 
 namespace kostickovna::testing {
@@ -66,6 +67,8 @@ TEST_P(SlideTest, SlidesTowardTheBlankAndCountsOneMove)
 {
     const SlideCase &c = GetParam();
     FakeBoard board(c.before);
+    const std::string blankWas =
+        std::to_string(board.model.BlankRow()) + "," + std::to_string(board.model.BlankCol());
 
     board.Click(c.clicked);
 
@@ -75,8 +78,9 @@ TEST_P(SlideTest, SlidesTowardTheBlankAndCountsOneMove)
     EXPECT_EQ(board.model.Board(c.clickedRow, c.clickedCol)->Tag(), c.clicked);
     EXPECT_EQ(board.model.MoveCount(), 1);
     EXPECT_EQ(board.view.statusText, MoveCountText(1));
-    EXPECT_EQ(board.view.statusWrites, 1);
-    EXPECT_TRUE(board.view.infos.empty());
+    // The new count first, then the move with the cell the blank left.
+    EXPECT_EQ(board.view.told,
+              (std::vector<std::string>{"status " + MoveCountText(1), "move from " + blankWas}));
     EXPECT_TRUE(InvariantsHold(board.model));
 }
 
@@ -92,36 +96,22 @@ TEST(TileClick, OffTheBlanksLinesOrOnTheBlankChangesNothing)
         board.Click(clicked);
         EXPECT_EQ(LayoutOf(board.model), start);
         EXPECT_EQ(board.model.MoveCount(), 0);
-        EXPECT_EQ(board.view.statusWrites, 0);
         EXPECT_TRUE(board.setterLog.empty());
-        EXPECT_TRUE(board.view.infos.empty());
+        EXPECT_EQ(board.view.told, std::vector<std::string>{});  // no status, move or message
     }
 }
 
-TEST(TileClick, TheCompletingClickAnnouncesTheFinishOnce)
+// A screen reader hears the completing move before the finished message
+// takes the focus, so the rules tell the move before they announce the end.
+TEST(TileClick, TheCompletingClickIsToldThenTheFinishIsAnnouncedOnce)
 {
     FakeBoard board({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 13, 14, 15});  // blank [4, 1]
     board.Click(15);
     EXPECT_EQ(LayoutOf(board.model), kHome);
     EXPECT_EQ(board.model.MoveCount(), 1);
-    EXPECT_EQ(board.view.statusText, MoveCountText(1));
-    EXPECT_EQ(board.view.infos, std::vector<std::string>{kFinishedText});
-}
-
-// The window tells a move between the slide and the check, so the slide
-// alone says whether it moved and leaves the finished board unannounced.
-TEST(TileClick, SlideAloneSaysWhetherItMovedAndShowsNoFinishedMessage)
-{
-    FakeBoard board({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 13, 14, 15});  // blank [4, 1]
-    EXPECT_FALSE(board.model.Slide(board.Tile(2)));  // off the blank's row and column
-    EXPECT_EQ(board.model.MoveCount(), 0);
-    EXPECT_TRUE(board.model.Slide(board.Tile(15)));  // three tiles left: solved
-    EXPECT_EQ(LayoutOf(board.model), kHome);
-    EXPECT_EQ(board.model.MoveCount(), 1);
-    EXPECT_EQ(board.view.statusText, MoveCountText(1));
-    EXPECT_TRUE(board.view.infos.empty());
-    EXPECT_FALSE(board.model.Slide(board.Tile(0)));  // the blank itself
-    EXPECT_TRUE(board.view.infos.empty());
+    EXPECT_EQ(board.view.told,
+              (std::vector<std::string>{"status " + MoveCountText(1), "move from 4,1",
+                                        std::string("info ") + kFinishedText}));
 }
 
 TEST(TileClick, OnASolvedBoardOnlyTilesInRowAndColumnFourSlide)
@@ -134,12 +124,15 @@ TEST(TileClick, OnASolvedBoardOnlyTilesInRowAndColumnFourSlide)
         if (clicked != 0 && inLineWithBlank) {
             EXPECT_NE(LayoutOf(board.model), kHome);
             EXPECT_EQ(board.model.MoveCount(), 1);
-            EXPECT_TRUE(board.view.infos.empty());
+            EXPECT_EQ(board.view.told,
+                      (std::vector<std::string>{"status " + MoveCountText(1), "move from 4,4"}));
         } else {
-            // Nothing moves, and the finished board is announced again.
+            // Nothing moves and no move is told, but the finished board is
+            // announced again.
             EXPECT_EQ(LayoutOf(board.model), kHome);
             EXPECT_EQ(board.model.MoveCount(), 0);
-            EXPECT_EQ(board.view.infos, std::vector<std::string>{kFinishedText});
+            EXPECT_EQ(board.view.told,
+                      std::vector<std::string>{std::string("info ") + kFinishedText});
         }
     }
 }
@@ -164,9 +157,14 @@ TEST(TileClick, RandomClicksKeepTheBoardSoundAndCountExactlyTheMovesThatHappened
     for (int i = 0; i < 20000; ++i) {
         const Layout before = LayoutOf(board.model);
         const int countBefore = board.model.MoveCount();
+        board.view.told.clear();
         board.Click(anyTile(engine));
         const bool moved = LayoutOf(board.model) != before;
         ASSERT_EQ(board.model.MoveCount(), countBefore + (moved ? 1 : 0)) << "click " << i;
+        ASSERT_EQ(std::count_if(board.view.told.begin(), board.view.told.end(),
+                                [](const std::string &t) { return t.starts_with("move"); }),
+                  moved ? 1 : 0)
+            << "click " << i;
         ASSERT_TRUE(InvariantsHold(board.model)) << "click " << i;
         if (moved) {
             ASSERT_EQ(board.view.statusText, MoveCountText(board.model.MoveCount()));

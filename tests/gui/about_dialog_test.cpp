@@ -297,15 +297,47 @@ TEST_F(AboutDialogTest, OkEscapeAndTheCloseBoxEachCloseItAndItIsDestroyed)
     }
 }
 
-TEST_F(AboutDialogTest, ReturnDoesNotPressOk)
+// Key presses through the dialog's window, as the desktop delivers them, to
+// whichever control has the focus.
+TEST_F(AboutDialogTest, ReturnAndEnterPressTheFocusedOkAndOpenTheFocusedLink)
 {
-    bool stillOpen = false;
-    ShowAndClose([&](QDialog *d) {
-        QTest::keyClick(d, Qt::Key_Return);
-        stillOpen = d->isVisible();
-        d->reject();
-    });
-    EXPECT_TRUE(stillOpen);
+    struct Case {
+        const char *name;
+        bool onLink;  // reached with Tab; otherwise Ok, which has the focus at first
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Return on Ok", false, Qt::Key_Return, {}},
+        {"number pad's Enter on Ok", false, Qt::Key_Enter, Qt::KeypadModifier},
+        {"Return on the link", true, Qt::Key_Return, {}},
+        {"number pad's Enter on the link", true, Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    const QVector<QUrl> homePage{QUrl(QString::fromLatin1(AboutInfo::kHomePage))};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UrlRecorder browser;
+        QString focused;
+        bool okIsDefault = true;
+        bool stillOpen = false;
+        ShowAndClose([&](QDialog *d) {
+            QWindow *window = d->windowHandle();
+            if (c.onLink)
+                QTest::keyClick(window, Qt::Key_Tab);
+            focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+            QTest::keyClick(window, c.key, c.modifiers);
+            okIsDefault = d->findChild<QPushButton *>("Tl_Ok")->isDefault();
+            stillOpen = d->isVisible();
+            if (stillOpen)
+                d->reject();
+        });
+        EXPECT_EQ(focused, c.onLink ? QStringLiteral("La_URL") : QStringLiteral("Tl_Ok"));
+        EXPECT_EQ(stillOpen, c.onLink);
+        EXPECT_EQ(browser.opened, c.onLink ? homePage : QVector<QUrl>{});
+        // Ok answers Return only while it has the focus; it is never the
+        // dialog's default button.
+        EXPECT_FALSE(okIsDefault);
+    }
 }
 
 // This year by the local calendar, from the C library.

@@ -100,7 +100,7 @@ TEST(RealTickCount, SeedsEachShuffleWithTheMillisecondsSinceBoot)
     EXPECT_GE(static_cast<std::uint32_t>(second - first), kPauseMs);
 }
 
-TEST_F(PlayTest, SolvingTheBoardAnnouncesItInABoxOverTheWindowOnce)
+TEST_F(PlayTest, SolvingTheBoardAnnouncesItOnceAndEveryClickThatMovesNothingAgain)
 {
     // Undo the start-up shuffle click by click: its tick is found as above,
     // and the test's own model gives the blank's path.
@@ -123,6 +123,18 @@ TEST_F(PlayTest, SolvingTheBoardAnnouncesItInABoxOverTheWindowOnce)
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text, QString::fromUtf8("Hra je dokončená."));
     EXPECT_EQ(boxes.seen[0].parent, &window);
+
+    // On the finished board the blank and an inner tile move nothing, and
+    // each click through the window shows the message again.
+    for (const auto &[row, col] : {std::pair{4, 4}, std::pair{2, 2}}) {
+        SCOPED_TRACE(::testing::Message() << "clicked [" << row << ", " << col << "]");
+        boxes.seen.clear();
+        Click(row, col);
+        EXPECT_EQ(Board(), kHome);
+        EXPECT_EQ(window.Model().MoveCount(), clicks);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].text, QString::fromUtf8("Hra je dokončená."));
+    }
 }
 
 TEST_F(PlayTest, TheArrowKeysAloneSolveTheBoard)

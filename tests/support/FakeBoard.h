@@ -64,8 +64,17 @@ public:
     {
         statusText = text;
         ++statusWrites;
+        told.push_back("status " + text);
     }
-    void ShowInfo(const std::string &text) override { infos.push_back(text); }
+    void ShowInfo(const std::string &text) override
+    {
+        infos.push_back(text);
+        told.push_back("info " + text);
+    }
+    void TellMove(std::int32_t fromRow, std::int32_t fromCol) override
+    {
+        told.push_back("move from " + std::to_string(fromRow) + "," + std::to_string(fromCol));
+    }
     std::uint32_t TickCount() override
     {
         ++tickReads;
@@ -81,6 +90,9 @@ public:
     std::string statusText;
     int statusWrites = 0;
     std::vector<std::string> infos;
+    // Everything the view was told, in order: "status <text>", "info <text>",
+    // "move from <row>,<col>".
+    std::vector<std::string> told;
     std::uint32_t tick = 1;
     int tickReads = 0;
     int pumps = 0;
