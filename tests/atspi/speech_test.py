@@ -28,21 +28,41 @@ KEY_STEP = {"Left": (0, 1), "Right": (0, -1), "Up": (1, 0), "Down": (-1, 0)}
 class Told:
     """What a screen reader is told, in order: ("focus", name, source) for
     each object said to gain the focus, with the name it had then, and
-    ("announcement", message, source) for each message to speak."""
+    ("announcement", message, source) for each message to speak; from the
+    moment the Told is made.
+
+    One listener hears for every Told of a test, started before the game:
+    Qt sends a screen reader only the kinds of event someone listens for,
+    and learns of a listener that comes later over the bus, which a key
+    pressed at once can beat."""
     TYPES = ("object:state-changed:focused", "object:announcement")
+    heard = []
 
-    def __init__(self):
-        self.told = []
-        pyatspi.Registry.registerEventListener(self._hear, *self.TYPES)
+    @classmethod
+    def listen(cls):
+        cls.heard = []
+        pyatspi.Registry.registerEventListener(cls._hear, *cls.TYPES)
 
-    def _hear(self, event):
+    @classmethod
+    def stop(cls):
+        pyatspi.Registry.deregisterEventListener(cls._hear, *cls.TYPES)
+
+    @classmethod
+    def _hear(cls, event):
         if event.source is None:
             return
         if event.type.startswith("object:announcement"):
-            self.told.append(("announcement", str(event.any_data), event.source))
+            cls.heard.append(("announcement", str(event.any_data), event.source))
         elif event.detail1 == 1:
             source = fresh(event.source)
-            self.told.append(("focus", source.name, source))
+            cls.heard.append(("focus", source.name, source))
+
+    def __init__(self):
+        self.start = len(Told.heard)
+
+    @property
+    def told(self):
+        return Told.heard[self.start:]
 
     def names(self):
         return [text for _, text, _ in self.told]
@@ -60,7 +80,7 @@ class Told:
         return self.told[start:end]
 
     def close(self):
-        pyatspi.Registry.deregisterEventListener(self._hear, *self.TYPES)
+        """Nothing to end: the test's one listener stops with the test."""
 
 
 def carriers(text, told, objects):
@@ -86,7 +106,16 @@ def same_object(a, b):
     return a.path == b.path if hasattr(a, "path") else a == b
 
 
-class BoardTest(t.GameTest):
+class Listening:
+    """A test that hears what the game tells, listening before it starts."""
+
+    def setUp(self):
+        Told.listen()
+        self.addCleanup(Told.stop)
+        super().setUp()
+
+
+class BoardTest(Listening, t.GameTest):
 
     def board(self):
         panels = [p for p in find_all(self.game.frame, pyatspi.ROLE_PANEL)
@@ -297,7 +326,7 @@ class ReviewTest(BoardTest):
             self.assertReadsTheBoard()
 
 
-class AboutSpeechTest(t.AboutLinkTest):
+class AboutSpeechTest(Listening, t.AboutLinkTest):
     """The About dialog to a screen reader: every row, the link by keyboard."""
 
     def test_rows_are_labelled_values_read_on_opening_and_the_link_takes_keys(self):
