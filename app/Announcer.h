@@ -28,6 +28,7 @@ public:
     void Announce(const QString &message);
     // What a screen reader hears of the owner when it gets the focus.
     void SetSummary(const QString &summary);
+    const QString &Summary() const { return summary_; }
 
     // The stand-ins that take turns carrying announcements where the toolkit
     // cannot (none from Qt 6.8 on); created on first use, owned by the

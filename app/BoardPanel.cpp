@@ -16,7 +16,6 @@ TBoardPanel::TBoardPanel(QWidget *parent) : QWidget(parent), announcer_(new TAnn
 
 void TBoardPanel::SetSummary(const QString &summary)
 {
-    summary_ = summary;
     announcer_->SetSummary(summary);
 }
 
@@ -48,6 +47,6 @@ bool TBoardPanel::focusNextPrevChild(bool next)
     // where it is; say the board again, as a move to it would.
     const bool moved = QWidget::focusNextPrevChild(next);
     if (hasFocus())
-        Announce(QStringLiteral("Hrací plocha. %1").arg(summary_));
+        Announce(QStringLiteral("Hrací plocha. %1").arg(announcer_->Summary()));
     return moved;
 }

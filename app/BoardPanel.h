@@ -30,5 +30,4 @@ protected:
 private:
     // A child of the panel.
     TAnnouncer *announcer_;
-    QString summary_;
 };
