@@ -343,5 +343,9 @@ std::uint32_t THlavni::TickCount()
 
 void THlavni::ProcessEvents()
 {
-    QCoreApplication::processEvents();
+    // Nothing can reach a window that is not shown, so the shuffle of a
+    // window still being built lets nothing through: what is queued by then
+    // waits for the event loop, as it would for a window without a shuffle.
+    if (isVisible())
+        QCoreApplication::processEvents();
 }
