@@ -3,6 +3,7 @@
 #include "Hlavni_f.h"
 
 #include "AboutInfo.h"
+#include "MenuPicture.h"
 #include "WindowFrame.h"
 
 #include <QAction>
@@ -33,16 +34,6 @@ constexpr char kHelpText[] =
     "Kostičky se přesouvají výběrem a kliknutím myši. Může se přesouvat pouze ta kostička, "
     "která bezprostředně sousedí s prázdným polem ve vodorovném nebo svislém směru, tzn. může "
     "se na ně přesunout.";
-
-// A small picture with its @2x companion, so it stays crisp on a screen
-// that scales by two.
-QIcon LoadPicture(const QString &baseName)
-{
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/%1.png").arg(baseName));
-    icon.addFile(QStringLiteral(":/%1@2x.png").arg(baseName));
-    return icon;
-}
 
 // The window icon at the given sizes the artwork generator draws, each an
 // image of its own, so a window manager or task switcher shows a drawn size
@@ -116,8 +107,10 @@ THlavni::THlavni(QWidget *parent)
 
 void THlavni::CreateImageList()
 {
+    // Each with its @2x companion, so it stays crisp on a screen that scales;
+    // read when a menu first draws it.
     for (int entry = 0; entry < 7; ++entry)
-        ImageList1.push_back(LoadPicture(QStringLiteral("imagelist%1").arg(entry)));
+        ImageList1.push_back(MenuPicture(QStringLiteral("imagelist%1").arg(entry)));
 }
 
 void THlavni::CreateBoard()
