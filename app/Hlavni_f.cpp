@@ -3,7 +3,7 @@
 #include "Hlavni_f.h"
 
 #include "AboutInfo.h"
-#include "MenuPicture.h"
+#include "PictureIcons.h"
 #include "WindowFrame.h"
 
 #include <QAction>
@@ -37,13 +37,14 @@ constexpr char kHelpText[] =
 
 // The window icon at the given sizes the artwork generator draws, each an
 // image of its own, so a window manager or task switcher shows a drawn size
-// rather than an enlarged small one.
+// rather than an enlarged small one. They are read when the window hands
+// them to the window manager and not kept: all eight took half a megabyte.
 QIcon WindowIcon(std::initializer_list<int> sides)
 {
-    QIcon icon;
+    QList<IconDrawing> drawings;
     for (int side : sides)
-        icon.addFile(QStringLiteral(":/icons/%1x%1.png").arg(side), QSize(side, side));
-    return icon;
+        drawings.append({QStringLiteral(":/icons/%1x%1.png").arg(side), QSize(side, side)});
+    return PictureIcon(drawings, KeepDrawings::No);
 }
 
 // Hands the window every icon size once its first frame is on screen:
