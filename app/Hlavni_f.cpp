@@ -3,6 +3,7 @@
 #include "Hlavni_f.h"
 
 #include "AboutInfo.h"
+#include "PictureIcons.h"
 #include "WindowFrame.h"
 
 #include <QAction>
@@ -34,25 +35,16 @@ constexpr char kHelpText[] =
     "která bezprostředně sousedí s prázdným polem ve vodorovném nebo svislém směru, tzn. může "
     "se na ně přesunout.";
 
-// A small picture with its @2x companion, so it stays crisp on a screen
-// that scales by two.
-QIcon LoadPicture(const QString &baseName)
-{
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/%1.png").arg(baseName));
-    icon.addFile(QStringLiteral(":/%1@2x.png").arg(baseName));
-    return icon;
-}
-
 // The window icon at the given sizes the artwork generator draws, each an
 // image of its own, so a window manager or task switcher shows a drawn size
-// rather than an enlarged small one.
+// rather than an enlarged small one. They are read when the window hands
+// them to the window manager and not kept: all eight took half a megabyte.
 QIcon WindowIcon(std::initializer_list<int> sides)
 {
-    QIcon icon;
+    QList<IconDrawing> drawings;
     for (int side : sides)
-        icon.addFile(QStringLiteral(":/icons/%1x%1.png").arg(side), QSize(side, side));
-    return icon;
+        drawings.append({QStringLiteral(":/icons/%1x%1.png").arg(side), QSize(side, side)});
+    return PictureIcon(drawings, KeepDrawings::No);
 }
 
 // Hands the window every icon size once its first frame is on screen:
@@ -116,8 +108,10 @@ THlavni::THlavni(QWidget *parent)
 
 void THlavni::CreateImageList()
 {
+    // Each with its @2x companion, so it stays crisp on a screen that scales;
+    // read when a menu first draws it.
     for (int entry = 0; entry < 7; ++entry)
-        ImageList1.push_back(LoadPicture(QStringLiteral("imagelist%1").arg(entry)));
+        ImageList1.push_back(MenuPicture(QStringLiteral("imagelist%1").arg(entry)));
 }
 
 void THlavni::CreateBoard()
@@ -343,5 +337,9 @@ std::uint32_t THlavni::TickCount()
 
 void THlavni::ProcessEvents()
 {
-    QCoreApplication::processEvents();
+    // Nothing can reach a window that is not shown, so the shuffle of a
+    // window still being built lets nothing through: what is queued by then
+    // waits for the event loop, as it would for a window without a shuffle.
+    if (isVisible())
+        QCoreApplication::processEvents();
 }

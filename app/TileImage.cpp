@@ -56,14 +56,17 @@ TTileImage::TTileImage(const QString &name, int tag, const QString &picture, QWi
     resize(kSize, kSize);
 }
 
-const QPixmap &TTileImage::Picture()
+const QImage &TTileImage::Picture()
 {
     // Only the drawing the screen needs is decoded; decoding all sixteen at
-    // both scales up front showed in the start-up time.
+    // both scales up front showed in the start-up time. It is kept as the
+    // file has it, a byte a pixel with its colour table, a quarter of what
+    // a pixmap in the screen's format takes; painting converts the little
+    // it draws.
     const int scale = devicePixelRatioF() > 1.0 ? 2 : 1;
     if (decoded_.isNull() || decoded_.devicePixelRatio() != scale) {
-        decoded_ = QPixmap(scale == 1 ? QStringLiteral(":/%1.png").arg(picture_)
-                                      : QStringLiteral(":/%1@2x.png").arg(picture_));
+        decoded_ = QImage(scale == 1 ? QStringLiteral(":/%1.png").arg(picture_)
+                                     : QStringLiteral(":/%1@2x.png").arg(picture_));
         decoded_.setDevicePixelRatio(scale);
     }
     return decoded_;
@@ -72,7 +75,7 @@ const QPixmap &TTileImage::Picture()
 void TTileImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, Picture());
+    painter.drawImage(0, 0, Picture());
 }
 
 void TTileImage::mousePressEvent(QMouseEvent *event)

@@ -5,7 +5,7 @@
 
 #include "BoardModel.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 class TTileImage : public QWidget, public kostickovna::Tile {
@@ -39,12 +39,12 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    const QPixmap &Picture();
+    const QImage &Picture();
 
     int tag_;
     QString picture_;
     // Decoded on first paint, for the scale it was painted at; a window
     // moved to a screen of another scale decodes again.
-    QPixmap decoded_;
+    QImage decoded_;
     bool pressed_ = false;
 };

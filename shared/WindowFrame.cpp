@@ -44,7 +44,9 @@ namespace {
 // machine is very busy.
 constexpr int kAnswerTimeoutMs = 500;
 
-// The dynamic property that marks a window whose frame was asked for.
+// The dynamic property that marks a window whose frame was asked for: true
+// when the window manager was asked, false when it would not tell. A window
+// is asked once before it is shown.
 constexpr char kAskedProperty[] = "_kostickovna_frame_asked";
 
 // The dynamic property that marks a window mapped while the server is held.
@@ -105,20 +107,11 @@ const X11 *X11Display()
     return &x11;
 }
 
-// The name the running window manager gives itself (_NET_WM_NAME on its
-// _NET_SUPPORTING_WM_CHECK window), or an empty one.
-QByteArray WindowManagerName(const X11 &x11)
+// The name the window manager gives itself (_NET_WM_NAME) on its
+// _NET_SUPPORTING_WM_CHECK window `check`.
+QByteArray WindowManagerName(const X11 &x11, xcb_window_t check)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        x11.connection,
-        xcb_get_property(x11.connection, 0, x11.root, x11.check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    xcb_window_t check = XCB_NONE;
-    if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4)
-        check = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
-    free(reply);
-    if (check == XCB_NONE)
-        return {};
-    reply = xcb_get_property_reply(
         x11.connection,
         xcb_get_property(x11.connection, 0, check, x11.name, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
         nullptr);
@@ -134,17 +127,18 @@ QByteArray WindowManagerName(const X11 &x11)
 // among what it supports and its answer is the frame it draws.
 bool WindowManagerTells(const X11 &x11)
 {
-    // fluxbox (from 1.3.7 on; 1.3.5 never answers) answers with the frame of
-    // a resizable window, a 4-pixel handle along the bottom, whatever the
-    // window: the game's fixed-size frame has a 1-pixel border there, and a
-    // frame placed by the answer sits 1.5 pixels high. Nothing tells that
-    // before the window is mapped, so fluxbox is not asked: it centres the
-    // frame it draws by CenterGravity, as it did before it answered.
-    if (WindowManagerName(x11) == "Fluxbox")
-        return false;
-    const xcb_get_property_cookie_t cookie =
+    // Both asked before either answer is read: one round trip, and the only
+    // one where no window manager tells.
+    const xcb_get_property_cookie_t checkCookie =
+        xcb_get_property(x11.connection, 0, x11.root, x11.check, XCB_ATOM_WINDOW, 0, 1);
+    const xcb_get_property_cookie_t supportedCookie =
         xcb_get_property(x11.connection, 0, x11.root, x11.supported, XCB_ATOM_ATOM, 0, 1024);
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(x11.connection, cookie, nullptr);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(x11.connection, checkCookie, nullptr);
+    xcb_window_t check = XCB_NONE;
+    if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4)
+        check = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+    free(reply);
+    reply = xcb_get_property_reply(x11.connection, supportedCookie, nullptr);
     bool tells = false;
     if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
         const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
@@ -152,7 +146,13 @@ bool WindowManagerTells(const X11 &x11)
         tells = std::find(atoms, atoms + count, x11.request) != atoms + count;
     }
     free(reply);
-    return tells;
+    // fluxbox (from 1.3.7 on; 1.3.5 never answers) answers with the frame of
+    // a resizable window, a 4-pixel handle along the bottom, whatever the
+    // window: the game's fixed-size frame has a 1-pixel border there, and a
+    // frame placed by the answer sits 1.5 pixels high. Nothing tells that
+    // before the window is mapped, so fluxbox is not asked: it centres the
+    // frame it draws by CenterGravity, as it did before it answered.
+    return tells && (check == XCB_NONE || WindowManagerName(x11, check) != "Fluxbox");
 }
 
 // The _NET_FRAME_EXTENTS the window manager set on `window`, if any.
@@ -206,7 +206,11 @@ private:
 void Request(QWidget *window)
 {
     const X11 *x11 = X11Display();
-    if (!x11 || !window->isWindow() || silentWindowManager || !WindowManagerTells(*x11))
+    if (!x11 || !window->isWindow())
+        return;
+    const bool tells = !silentWindowManager && WindowManagerTells(*x11);
+    window->setProperty(kAskedProperty, tells);
+    if (!tells)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_client_message_event_t message{};
@@ -218,7 +222,6 @@ void Request(QWidget *window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&message));
     xcb_flush(x11->connection);
-    window->setProperty(kAskedProperty, true);
 }
 
 std::optional<QMargins> Extents(QWidget *window)
@@ -226,10 +229,13 @@ std::optional<QMargins> Extents(QWidget *window)
     const X11 *x11 = X11Display();
     if (!x11)
         return std::nullopt;
-    if (!window->property(kAskedProperty).toBool())
+    if (!window->property(kAskedProperty).isValid())
         Request(window);
-    if (!window->property(kAskedProperty).toBool())
+    if (!window->property(kAskedProperty).toBool()) {
+        // A window shown again asks again.
+        window->setProperty(kAskedProperty, QVariant());
         return std::nullopt;
+    }
     const auto id = static_cast<xcb_window_t>(window->winId());
     // The answer may be in already; otherwise it comes as a property change.
     // Input waits until the window is placed.

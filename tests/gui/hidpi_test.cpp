@@ -3,10 +3,12 @@
 // the 2× pictures rather than enlarged 1×.
 #include "GameWindow.h"
 
+#include <QPainter>
 #include <QProcess>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kostickovna::testing {
 namespace {
@@ -103,9 +105,66 @@ TEST_F(HiDpiTest, TheBoardIsDrawnFromTheTwiceSizedPictures)
     }
 }
 
+// A picture on white, as a menu shows it: pictures with soft edges compare
+// by what is seen, whatever form their transparency is kept in.
+QImage OnWhite(QImage image)
+{
+    // Pixel for pixel, whatever scale the picture was made for.
+    image.setDevicePixelRatio(1.0);
+    QImage white(image.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QPainter painter(&white);
+    painter.drawImage(0, 0, image);
+    return white;
+}
+
+TEST_F(HiDpiTest, MenuPicturesAreDrawnFromTheTwiceSizedPictures)
+{
+    const qreal scale = window.devicePixelRatio();
+    const int side = static_cast<int>(std::lround(16 * scale));
+    const std::pair<const char *, int> items[] = {
+        {"HMenu_NovaHra", 0}, {"HMenu_Konec", 1}, {"HMenu_Nanvod", 3}, {"HMenu_Oprogramu", 4}};
+    for (const auto &[name, entry] : items) {
+        SCOPED_TRACE(name);
+        const QIcon icon = Find<QAction>(QString::fromLatin1(name))->icon();
+        // As a menu asks for it: 16 logical pixels at the screen's scale.
+        const QPixmap drawn = icon.pixmap(QSize(16, 16), scale);
+        EXPECT_EQ(drawn.size(), QSize(side, side));
+        EXPECT_EQ(drawn.deviceIndependentSize(), QSizeF(16, 16));
+        const QImage twice(QStringLiteral(":/imagelist%1@2x.png").arg(entry));
+        const QImage once(QStringLiteral(":/imagelist%1.png").arg(entry));
+        if (scale == 2.0) {
+            // Premultiplied and plain alpha may round a soft edge one apart.
+            EXPECT_TRUE(PicturesMatch(drawn.toImage(), twice, 1));
+            // Greyed when disabled, and so on, as the style makes any icon's.
+            QIcon own;
+            own.addFile(QStringLiteral(":/imagelist%1.png").arg(entry));
+            own.addFile(QStringLiteral(":/imagelist%1@2x.png").arg(entry));
+            for (const QIcon::Mode mode : {QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                SCOPED_TRACE(mode);
+                EXPECT_TRUE(PicturesMatch(icon.pixmap(QSize(16, 16), scale, mode).toImage(),
+                                          own.pixmap(QSize(16, 16), scale, mode).toImage()));
+            }
+            continue;
+        }
+        // Between 1 and 2: the 2× drawing reduced, far nearer to that than
+        // to the 1× one enlarged.
+        const QImage shown = OnWhite(drawn.toImage());
+        const auto resized = [&](const QImage &source) {
+            return OnWhite(
+                source.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        };
+        const double fromTwice = MeanDifference(shown, resized(twice));
+        const double fromOnce = MeanDifference(shown, resized(once));
+        EXPECT_LT(fromTwice * 2, fromOnce)
+            << "differs by " << fromTwice << " from the 2× reduced, by " << fromOnce
+            << " from the 1× enlarged";
+    }
+}
+
 // One run of this suite per fractional scale, each a process of its own, as
 // the toolkit reads the scale once at start.
-TEST(FractionalScaleTest, EachScaleDrawsTheBoardFromTheTwiceSizedPictures)
+TEST(FractionalScaleTest, EachScaleDrawsTheBoardAndMenusFromTheTwiceSizedPictures)
 {
     if (qEnvironmentVariableIsSet("KOSTICKOVNA_TEST_SCALE_FACTOR"))
         GTEST_SKIP() << "a run at one scale already";

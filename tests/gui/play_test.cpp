@@ -358,6 +358,40 @@ INSTANTIATE_TEST_SUITE_P(KonecAndCloseButton, QuitMidShuffleTest,
                          ::testing::Values("Konec", "CloseButton"),
                          [](const auto &info) { return std::string(info.param); });
 
+// Only a shown window's shuffle lets pending events run: a window being
+// built, or one not shown, can receive nothing, so what is queued before its
+// shuffle waits for the event loop.
+TEST(ShuffleOfAWindowNotShown, LeavesQueuedEventsToTheEventLoop)
+{
+    QObject context;
+    bool ran = false;
+    bool ranMidShuffle = false;
+    QTimer::singleShot(0, &context, [&] { ran = true; });
+    THlavni window;
+    EXPECT_FALSE(ran) << "an event ran in the start-up shuffle";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
+
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown");
+        if (shown) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        ran = false;
+        QTimer::singleShot(0, &context, [&] {
+            ran = true;
+            ranMidShuffle = window.Model().IsShuffling();
+        });
+        window.findChild<QAction *>(QStringLiteral("HMenu_NovaHra"))->trigger();
+        EXPECT_EQ(ran, shown);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(ranMidShuffle, shown);
+        EXPECT_EQ(window.Model().MoveCount(), 0);
+    }
+}
+
 // What the board tells a screen reader unasked, heard from its announcer,
 // which reports every message whether or not a screen reader listens.
 class SpokenPlayTest : public PlayTest {

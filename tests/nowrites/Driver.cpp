@@ -6,9 +6,8 @@
 // version) and a close. It links nothing of the game and finds everything by
 // object name.
 //
-// It never acts on a wall-clock delay: start-up pumps events while the board
-// is shuffled, before the window is shown, and a command sent then would hit
-// a window nobody can see yet. A watchdog ends a run that never gets there,
+// It never acts on a wall-clock delay: a command sent before the window is
+// shown would hit a window nobody can see yet. A watchdog ends a run that never gets there,
 // with a message that says so, instead of leaving it to hang.
 #include <QAbstractButton>
 #include <QAction>
