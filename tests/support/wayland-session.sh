@@ -1,0 +1,84 @@
+# Sourced after x-session.sh by the scripts that give a test a Wayland
+# session of its own: a real compositor with Xwayland, on the session bus
+# of x-session.sh, its settings in the session's own folders.
+#
+#   wayland_session_start_mutter PIXELS SCALE
+#       mutter --wayland --nested on a private Xvfb of PIXELS (WxH), its one
+#       output at SCALE; exports KOSTICKOVNA_SCREEN (the Xvfb display),
+#       WAYLAND_DISPLAY and DISPLAY (Xwayland), returns once both serve
+#   wayland_session_start_kwin PIXELS SCALE
+#       kwin_wayland --virtual --xwayland, the same way
+
+# Waits until the compositor has started its first client, which writes the
+# displays it was given: that client runs only once the compositor serves
+# Wayland and Xwayland clients.
+wayland_session_wait_ready() {
+  local name=$1 pid=$2 line="" fd
+  # Opened for writing too, so the open does not wait for the writer.
+  exec {fd}<>"$workdir/ready"
+  read -r -t 30 -u "$fd" line || true
+  exec {fd}<&-
+  if [[ "$line" != *" "* ]]; then
+    cat "$workdir/$name.log" >&2
+    kill -0 "$pid" 2>/dev/null || fail "$name ended at start-up"
+    fail "$name did not serve Wayland and Xwayland clients within 30 s"
+  fi
+  export WAYLAND_DISPLAY=${line%% *} DISPLAY=${line#* }
+}
+
+# The first client the compositor starts: it tells the displays and ends.
+wayland_session_ready_command() {
+  mkfifo "$workdir/ready"
+  cat >"$workdir/ready.sh" <<SCRIPT
+#!/bin/sh
+printf '%s %s\\n' "\$WAYLAND_DISPLAY" "\$DISPLAY" >"$workdir/ready"
+SCRIPT
+  chmod +x "$workdir/ready.sh"
+}
+
+wayland_session_start_mutter() {
+  local pixels=$1 scale=$2
+  x_session_start_x "$pixels"
+  export KOSTICKOVNA_SCREEN=$DISPLAY
+  x_session_start_bus
+  # Its settings from a file of the session's own: fractional scales
+  # allowed, no animations (a window appears at its place and size at once).
+  mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+  cat >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile" <<KEYFILE
+[org/gnome/mutter]
+experimental-features=['scale-monitor-framebuffer']
+[org/gnome/desktop/interface]
+enable-animations=false
+KEYFILE
+  wayland_session_ready_command
+  # The nested backend's one output: its mode and scale.
+  DBUS_SESSION_BUS_ADDRESS=$x_session_bus GSETTINGS_BACKEND=keyfile \
+    MUTTER_DEBUG_DUMMY_MODE_SPECS="$pixels" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
+    mutter --wayland --nested --wayland-display=wayland-kostickovna "$workdir/ready.sh" \
+    >"$workdir/mutter.log" 2>&1 &
+  x_session_track $!
+  wayland_session_wait_ready mutter $!
+}
+
+wayland_session_start_kwin() {
+  local pixels=$1 scale=$2
+  # KWin takes the output's size in logical pixels.
+  local width height
+  width=$(awk -v p="${pixels%x*}" -v s="$scale" 'BEGIN { printf "%d", p / s + 0.5 }')
+  height=$(awk -v p="${pixels#*x}" -v s="$scale" 'BEGIN { printf "%d", p / s + 0.5 }')
+  x_session_start_bus
+  # kwin_wayland carries a file capability, which a container may not grant
+  # on exec; a copy carries none.
+  local kwin=kwin_wayland
+  if ! kwin_wayland --version >/dev/null 2>&1; then
+    cp "$(command -v kwin_wayland)" "$workdir/kwin_wayland"
+    kwin=$workdir/kwin_wayland
+  fi
+  wayland_session_ready_command
+  DBUS_SESSION_BUS_ADDRESS=$x_session_bus "$kwin" --virtual --width "$width" \
+    --height "$height" --scale "$scale" --xwayland --socket wayland-kostickovna \
+    --no-lockscreen --no-global-shortcuts --no-kactivities "$workdir/ready.sh" \
+    >"$workdir/kwin.log" 2>&1 &
+  x_session_track $!
+  wayland_session_wait_ready kwin $!
+}
