@@ -103,6 +103,9 @@ public:
     // Called before `window` is first shown.
     virtual void Before(QWidget *window) { (void)window; }
     virtual std::optional<Shown> Frame(QWidget *window) = 0;
+    // Called once the window is hidden: returns once the screen no longer
+    // shows it, so the next window is seen alone.
+    virtual bool Gone() { return true; }
     // Where the source reads from, for the printed table.
     virtual const char *Name() const = 0;
 };
@@ -341,10 +344,13 @@ public:
 
     const char *Name() const override { return "screenshots"; }
 
+    // The empty desktop, before any window of the game is shown; a game's
+    // window is what differs from it.
     void Before(QWidget *window) override
     {
-        (void)window;
-        before_ = Stable({});
+        if (empty_.isNull())
+            empty_ = Stable({});
+        before_ = window ? empty_ : Stable({});
         // The window under it, if any: its decoration is left out.
         under_ = QRect();
         if (const QWidget *main = WindowFrame::MainWindow(); main && main != window && lastGame_)
@@ -355,17 +361,26 @@ public:
     {
         const double scale = OutputScale();
         const QImage before = before_;
-        std::optional<Shown> found;
-        const QImage after = Stable(before);
-        if (after.isNull())
+        // Shown once what changed has the size of the window's frame, which
+        // the toolkit draws itself here.
+        const QSize expected = (QSizeF(window->frameGeometry().size()) * scale).toSize();
+        QRect changed;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                changed = Changed(before, Grab());
+                return std::abs(changed.width() - expected.width()) <= 2
+                    && std::abs(changed.height() - expected.height()) <= 2;
+            },
+            kTimeoutMs);
+        if (!shown) {
+            std::cout << "the screen shows " << Describe(QRectF(changed)) << " for a frame of "
+                      << expected.width() << "x" << expected.height() << " pixels\n";
             return std::nullopt;
-        const QRect changed = Changed(before, after);
-        if (changed.isEmpty())
-            return std::nullopt;
-        Shown shown;
-        shown.frame = QRectF(changed.x() / scale, changed.y() / scale, changed.width() / scale,
+        }
+        Shown found;
+        found.frame = QRectF(changed.x() / scale, changed.y() / scale, changed.width() / scale,
                              changed.height() / scale);
-        shown.area = QRectF(0, 0, screen_->width_in_pixels / scale,
+        found.area = QRectF(0, 0, screen_->width_in_pixels / scale,
                             screen_->height_in_pixels / scale);
         if (window == WindowFrame::MainWindow() || !WindowFrame::MainWindow()) {
             // The ring between the frame's edge and the client area: the
@@ -377,8 +392,13 @@ public:
                 QMargins(qRound(m.left() * scale), qRound(m.top() * scale),
                          qRound(m.right() * scale), qRound(m.bottom() * scale)));
         }
-        found = shown;
         return found;
+    }
+
+    bool Gone() override
+    {
+        return empty_.isNull()
+            || QTest::qWaitFor([&] { return Changed(empty_, Grab()).isEmpty(); }, kTimeoutMs);
     }
 
 private:
@@ -452,6 +472,9 @@ private:
                     continue;
                 if (!ignored.isEmpty() && ignored.contains(QPoint(x, y)))
                     continue;
+                // mutter draws its pointer in the output's corner.
+                if (x < kPointer && y < kPointer)
+                    continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -463,8 +486,10 @@ private:
         return QRect(QPoint(left, top), QPoint(right, bottom));
     }
 
+    static constexpr int kPointer = 64;
     xcb_connection_t *connection_ = nullptr;
     xcb_screen_t *screen_ = nullptr;
+    QImage empty_;
     QImage before_;
     QRect under_;
     QRect clientOfGame_;
@@ -507,6 +532,12 @@ protected:
         source->Before(&window);
         GameWindowTest::SetUp();
         ASSERT_TRUE(Show());
+    }
+    void TearDown() override
+    {
+        window.hide();
+        EXPECT_TRUE(source->Gone()) << "the game's window stayed on the screen once hidden";
+        GameWindowTest::TearDown();
     }
 
     std::unique_ptr<Source> source = MakeSource();

@@ -9,29 +9,38 @@
 #   wayland_session_start_kwin PIXELS SCALE
 #       kwin_wayland --virtual --xwayland, the same way
 
-# Waits until the compositor has started its first client, which writes the
-# displays it was given: that client runs only once the compositor serves
-# Wayland and Xwayland clients.
+# Waits until the compositor has started its first client, which writes its
+# process id and the displays it was given: that client runs only once the
+# compositor serves Wayland and Xwayland clients. It stays until the session
+# ends, since mutter ends with the command it started.
 wayland_session_wait_ready() {
   local name=$1 pid=$2 line="" fd
   # Opened for writing too, so the open does not wait for the writer.
   exec {fd}<>"$workdir/ready"
   read -r -t 30 -u "$fd" line || true
   exec {fd}<&-
-  if [[ "$line" != *" "* ]]; then
+  local -a fields
+  read -r -a fields <<<"$line"
+  if [[ ${#fields[@]} -lt 3 ]]; then
     cat "$workdir/$name.log" >&2
     kill -0 "$pid" 2>/dev/null || fail "$name ended at start-up"
     fail "$name did not serve Wayland and Xwayland clients within 30 s"
   fi
-  export WAYLAND_DISPLAY=${line%% *} DISPLAY=${line#* }
+  x_session_track "${fields[0]}"
+  export WAYLAND_DISPLAY=${fields[1]} DISPLAY=${fields[2]}
+  # Xwayland's cookie, where the compositor made one.
+  if [[ -n "${fields[3]:-}" ]]; then
+    export XAUTHORITY=${fields[3]}
+  fi
 }
 
-# The first client the compositor starts: it tells the displays and ends.
+# The first client the compositor starts: it tells the displays, then waits.
 wayland_session_ready_command() {
   mkfifo "$workdir/ready"
   cat >"$workdir/ready.sh" <<SCRIPT
 #!/bin/sh
-printf '%s %s\\n' "\$WAYLAND_DISPLAY" "\$DISPLAY" >"$workdir/ready"
+printf '%s %s %s %s\\n' "\$\$" "\$WAYLAND_DISPLAY" "\$DISPLAY" "\$XAUTHORITY" >"$workdir/ready"
+exec sleep infinity
 SCRIPT
   chmod +x "$workdir/ready.sh"
 }
@@ -54,7 +63,7 @@ KEYFILE
   # The nested backend's one output: its mode and scale.
   DBUS_SESSION_BUS_ADDRESS=$x_session_bus GSETTINGS_BACKEND=keyfile \
     MUTTER_DEBUG_DUMMY_MODE_SPECS="$pixels" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
-    mutter --wayland --nested --wayland-display=wayland-kostickovna "$workdir/ready.sh" \
+    mutter --wayland --nested --wayland-display wayland-kostickovna "$workdir/ready.sh" \
     >"$workdir/mutter.log" 2>&1 &
   x_session_track $!
   wayland_session_wait_ready mutter $!
