@@ -1,10 +1,18 @@
 # Sourced by the scripts that give a test a desktop of its own: a scratch
 # folder, a private X server and, when asked, a window manager.
-# Everything started here is ended, and the folder removed, when the script
-# exits, whether the test passed or failed. The caller defines fail().
+# Everything started here is ended, and the folders removed, when the test
+# ends, however it ends: passed or failed (the exit trap), interrupted with
+# Ctrl+C (SIGINT, the same trap), or killed with its process tree by ctest's
+# timeout (SIGKILL, no trap runs). For that last case a watchdog outside the
+# tree (support/session-reaper) waits for the script to vanish and ends every
+# process still carrying the session's runtime folder in its environment,
+# then removes the folders. Everything started here stays in the script's
+# tree too (nothing forks itself away), so ctest's kill reaches it directly.
+# The caller defines fail().
 #
 #   x_session_begin            makes $workdir and a private runtime folder,
 #                              exports XDG_RUNTIME_DIR, arms the clean-up
+#                              and the watchdog
 #   x_session_start_x SIZE     starts Xvfb at WIDTHxHEIGHT, exports DISPLAY
 #   x_session_start_openbox    starts openbox, returns once it manages
 #   x_session_start_fluxbox    starts fluxbox, returns once it manages
@@ -12,10 +20,14 @@
 #   x_session_start_mutter     starts mutter, returns once it manages
 #   x_session_start_xfwm4      starts xfwm4, returns once it manages
 #   x_session_start_kwin       starts KWin, returns once it manages
+#   x_session_start_bus [--services]
+#                              starts a session bus, its address in
+#                              $x_session_bus (see below)
 #   x_session_track PID [SIG]  ends PID with the session too (SIGTERM, or SIG)
 
 x_session_pids=()
 x_session_signals=()
+x_session_reaper=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/session-reaper
 
 x_session_track() {
   x_session_pids+=("$1")
@@ -30,7 +42,8 @@ x_session_end() {
   for pid in "${x_session_pids[@]}"; do
     wait "$pid" 2>/dev/null || true
   done
-  rm -rf "$workdir" "$x_session_runtime"
+  # Then whatever they started that outlived them, and the folders.
+  env -u XDG_RUNTIME_DIR "$x_session_reaper" end "$x_session_runtime" "$workdir" $$ || true
 }
 
 x_session_begin() {
@@ -41,6 +54,10 @@ x_session_begin() {
   export XDG_RUNTIME_DIR=$x_session_runtime
   trap x_session_end EXIT
   trap 'exit 130' INT TERM
+  # In a session of its own, so neither ctest's kill of the tree nor a
+  # Ctrl+C reaches it, and without the marker it looks for.
+  env -u XDG_RUNTIME_DIR setsid --fork "$x_session_reaper" watch $$ "$x_session_runtime" "$workdir" \
+    </dev/null >/dev/null 2>&1
 }
 
 # Reads one line from a file a child writes, waiting at most `seconds`.
@@ -100,18 +117,23 @@ x_session_start_metacity() {
   x_session_wait_wm metacity
 }
 
-# A session bus of the session's own for a window manager that needs one;
+# A session bus of the session's own, for a window manager that needs one;
 # the address in $x_session_bus, its socket in the short runtime folder. The
-# test itself stays off it. The bus starts no services on demand: one started
-# so (KWin asks for kglobalaccel) would outlive the session.
+# test itself stays off it. It starts no services on demand: what a window
+# manager would start so (KWin, kglobalaccel) plays no part in the tests.
+# With --services it starts the desktop's, as a login session's bus does;
+# they carry the session's runtime folder and end with it like the rest.
 x_session_start_bus() {
   [[ -z "${x_session_bus:-}" ]] || return 0
+  local services=""
+  [[ "${1:-}" != --services ]] || services="<standard_session_servicedirs/>"
   cat >"$workdir/bus.conf" <<EOF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
   <listen>unix:dir=$x_session_runtime</listen>
+  $services
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -119,10 +141,15 @@ x_session_start_bus() {
   </policy>
 </busconfig>
 EOF
-  dbus-daemon --config-file="$workdir/bus.conf" --fork --nopidfile --print-address=3 \
-    --print-pid=4 3>"$workdir/bus-address" 4>"$workdir/bus-pid" || fail "dbus-daemon did not start"
-  x_session_track "$(cat "$workdir/bus-pid")"
-  x_session_bus=$(head -n 1 "$workdir/bus-address")
+  # In the foreground (no --fork, which would take it out of the test's
+  # process tree and out of reach of ctest's kill); it tells its address on
+  # a pipe once it listens.
+  mkfifo "$workdir/bus-address"
+  dbus-daemon --config-file="$workdir/bus.conf" --nofork --nopidfile --print-address=3 \
+    3>"$workdir/bus-address" >"$workdir/bus.log" 2>&1 &
+  x_session_track $!
+  x_session_bus=$(x_session_read_line "$workdir/bus-address" 20)
+  [[ -n "$x_session_bus" ]] || { cat "$workdir/bus.log" >&2; fail "dbus-daemon did not start within 20 s"; }
 }
 
 x_session_start_mutter() {
