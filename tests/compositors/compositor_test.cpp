@@ -324,11 +324,10 @@ private:
     Display *display_;
 };
 
-// mutter nested in an X server: the X server's screen shows mutter's output,
-// pixel for pixel. A window is what changed on it since before the window
-// was shown, less the shadows it casts (each a darker shade of what lies
-// under it) and less the frame of the window under it (whose title bar
-// turns inactive).
+// mutter nested in an X server: the X server's screen shows mutter's output.
+// The game's frame is what changed on the empty desktop, less the shadows it
+// casts (each a darker shade of what lies under it); a box's is where the
+// box's own pixels stand, grown by the decoration the toolkit draws.
 class NestedOutput : public Source {
 public:
     NestedOutput()
@@ -344,54 +343,54 @@ public:
 
     const char *Name() const override { return "screenshots"; }
 
-    // The empty desktop, before any window of the game is shown; a game's
-    // window is what differs from it.
+    // The empty desktop, before any window of the game is shown.
     void Before(QWidget *window) override
     {
-        if (empty_.isNull())
-            empty_ = Stable({});
-        before_ = window ? empty_ : Stable({});
-        // The window under it, if any: its decoration is left out.
-        under_ = QRect();
-        if (const QWidget *main = WindowFrame::MainWindow(); main && main != window && lastGame_)
-            under_ = *lastGame_;
+        if (window && empty_.isNull())
+            empty_ = Stable();
     }
 
     std::optional<Shown> Frame(QWidget *window) override
     {
-        const double scale = OutputScale();
-        const QImage before = before_;
-        // Shown once what changed has the size of the window's frame, which
-        // the toolkit draws itself here.
+        const double scale = PixelsPerPoint();
+        const QMargins m = window->windowHandle()->frameMargins();
+        const QMargins margins(qRound(m.left() * scale), qRound(m.top() * scale),
+                               qRound(m.right() * scale), qRound(m.bottom() * scale));
         const QSize expected = (QSizeF(window->frameGeometry().size()) * scale).toSize();
-        QRect changed;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                changed = Changed(before, Grab());
-                return std::abs(changed.width() - expected.width()) <= 2
-                    && std::abs(changed.height() - expected.height()) <= 2;
-            },
-            kTimeoutMs);
+        QRect frame;
+        bool shown = false;
+        if (window == WindowFrame::MainWindow()) {
+            // The game: what changed on the empty desktop, once it has the
+            // size of the frame, which the toolkit draws itself here.
+            shown = QTest::qWaitFor(
+                [&] {
+                    frame = Changed(empty_, Grab());
+                    return std::abs(frame.width() - expected.width()) <= 2
+                        && std::abs(frame.height() - expected.height()) <= 2;
+                },
+                kTimeoutMs);
+        } else {
+            // A box over the game, which turns inactive under it: where the
+            // box's own pixels, as it draws them, stand on the screen.
+            const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            shown = QTest::qWaitFor(
+                [&] {
+                    const std::optional<QPoint> at = Find(Grab(), drawn);
+                    if (at)
+                        frame = QRect(*at, drawn.size()).marginsAdded(margins);
+                    return at.has_value();
+                },
+                kTimeoutMs);
+        }
         if (!shown) {
-            std::cout << "the screen shows " << Describe(QRectF(changed)) << " for a frame of "
+            std::cout << "the screen shows " << Describe(QRectF(frame)) << " for a frame of "
                       << expected.width() << "x" << expected.height() << " pixels\n";
             return std::nullopt;
         }
         Shown found;
-        found.frame = QRectF(changed.x() / scale, changed.y() / scale, changed.width() / scale,
-                             changed.height() / scale);
-        found.area = QRectF(0, 0, screen_->width_in_pixels / scale,
-                            screen_->height_in_pixels / scale);
-        if (window == WindowFrame::MainWindow() || !WindowFrame::MainWindow()) {
-            // The ring between the frame's edge and the client area: the
-            // decoration, which changes when the window loses the focus.
-            const QMargins m = window->windowHandle()->frameMargins();
-            lastGame_ = changed;
-            under_ = changed;
-            clientOfGame_ = changed.marginsRemoved(
-                QMargins(qRound(m.left() * scale), qRound(m.top() * scale),
-                         qRound(m.right() * scale), qRound(m.bottom() * scale)));
-        }
+        found.frame = QRectF(frame.x() / scale, frame.y() / scale, frame.width() / scale,
+                             frame.height() / scale);
+        found.area = QRectF(0, 0, output_.width() / scale, output_.height() / scale);
         return found;
     }
 
@@ -402,35 +401,62 @@ public:
     }
 
 private:
-    QImage Grab() const
+    // The screen's pixels to one of the output's logical pixels: mutter's
+    // nested window is as large as the output's logical size, whatever its
+    // scale, and scales what it shows down to it.
+    double PixelsPerPoint() const
+    {
+        const QByteArray size = qgetenv("KOSTICKOVNA_OUTPUT");
+        const qsizetype x = size.indexOf('x');
+        const double width = x > 0 ? size.left(x).toDouble() : output_.width();
+        return output_.width() / width;
+    }
+
+    QImage Grab()
     {
         if (!screen_)
             return {};
+        if (output_.isEmpty()) {
+            // The nested compositor's window, the root's one child.
+            xcb_query_tree_reply_t *tree = xcb_query_tree_reply(
+                connection_, xcb_query_tree(connection_, screen_->root), nullptr);
+            if (tree && xcb_query_tree_children_length(tree) > 0) {
+                const xcb_window_t child = xcb_query_tree_children(tree)[0];
+                xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(
+                    connection_, xcb_get_geometry(connection_, child), nullptr);
+                if (geometry)
+                    output_ = QRect(geometry->x, geometry->y, geometry->width, geometry->height);
+                free(geometry);
+            }
+            free(tree);
+            if (output_.isEmpty())
+                return {};
+        }
         xcb_get_image_reply_t *reply = xcb_get_image_reply(
             connection_,
-            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, 0, 0,
-                          screen_->width_in_pixels, screen_->height_in_pixels, ~0U),
+            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root,
+                          static_cast<int16_t>(output_.x()), static_cast<int16_t>(output_.y()),
+                          static_cast<uint16_t>(output_.width()),
+                          static_cast<uint16_t>(output_.height()), ~0U),
             nullptr);
         if (!reply)
             return {};
-        QImage image(xcb_get_image_data(reply), screen_->width_in_pixels,
-                     screen_->height_in_pixels, QImage::Format_RGB32);
+        QImage image(xcb_get_image_data(reply), output_.width(), output_.height(),
+                     QImage::Format_RGB32);
         QImage copy = image.copy();
         free(reply);
         return copy;
     }
 
-    // The screen once two grabs in a row agree and, given `differentFrom`,
-    // differ from it.
-    QImage Stable(const QImage &differentFrom) const
+    // The screen once two grabs in a row agree.
+    QImage Stable()
     {
         QImage last;
         QImage found;
         (void)QTest::qWaitFor(
             [&] {
                 const QImage now = Grab();
-                if (!last.isNull() && now == last
-                    && (differentFrom.isNull() || now != differentFrom)) {
+                if (!last.isNull() && now == last) {
                     found = now;
                     return true;
                 }
@@ -439,6 +465,35 @@ private:
             },
             kTimeoutMs);
         return found;
+    }
+
+    // Where `part` stands on `screen`, pixel for pixel.
+    static std::optional<QPoint> Find(const QImage &screen, const QImage &part)
+    {
+        if (screen.isNull() || part.isNull() || part.width() > screen.width()
+            || part.height() > screen.height())
+            return std::nullopt;
+        const auto row = [](const QImage &image, int y) {
+            return reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        };
+        const auto same = [](const QRgb *a, const QRgb *b, int count) {
+            for (int i = 0; i < count; ++i)
+                if ((a[i] & 0xffffff) != (b[i] & 0xffffff))
+                    return false;
+            return true;
+        };
+        for (int y = 0; y + part.height() <= screen.height(); ++y) {
+            for (int x = 0; x + part.width() <= screen.width(); ++x) {
+                if (!same(row(screen, y) + x, row(part, 0), part.width()))
+                    continue;
+                bool all = true;
+                for (int py = 1; py < part.height() && all; ++py)
+                    all = same(row(screen, y + py) + x, row(part, py), part.width());
+                if (all)
+                    return QPoint(x, y);
+            }
+        }
+        return std::nullopt;
     }
 
     // A darker shade of what was there: a shadow, or unchanged.
@@ -455,11 +510,10 @@ private:
             && std::abs(qBlue(now) - k * qBlue(was)) <= 4;
     }
 
-    QRect Changed(const QImage &before, const QImage &after) const
+    static QRect Changed(const QImage &before, const QImage &after)
     {
-        // The decoration of the window underneath.
-        const QRegion ignored = under_.isEmpty() ? QRegion()
-                                                 : QRegion(under_).subtracted(clientOfGame_);
+        if (before.isNull() || after.isNull() || before.size() != after.size())
+            return {};
         int left = after.width();
         int top = after.height();
         int right = -1;
@@ -469,8 +523,6 @@ private:
             const auto *was = reinterpret_cast<const QRgb *>(before.constScanLine(y));
             for (int x = 0; x < after.width(); ++x) {
                 if ((now[x] & 0xffffff) == (was[x] & 0xffffff) || Shade(now[x], was[x]))
-                    continue;
-                if (!ignored.isEmpty() && ignored.contains(QPoint(x, y)))
                     continue;
                 // mutter draws its pointer in the output's corner.
                 if (x < kPointer && y < kPointer)
@@ -489,11 +541,8 @@ private:
     static constexpr int kPointer = 64;
     xcb_connection_t *connection_ = nullptr;
     xcb_screen_t *screen_ = nullptr;
+    QRect output_;
     QImage empty_;
-    QImage before_;
-    QRect under_;
-    QRect clientOfGame_;
-    std::optional<QRect> lastGame_;
 };
 
 std::unique_ptr<Source> MakeSource()
@@ -591,8 +640,6 @@ TEST_P(BoxTest, IsCentredOverTheGame)
             box = source->Frame(modal);
         modal->close();
     });
-    // Before the box is shown: what the screen shows without it.
-    source->Before(nullptr);
     GetParam().open(window);
     ASSERT_TRUE(box) << "the compositor did not show " << GetParam().name << " within "
                      << kTimeoutMs << " ms";
