@@ -5,7 +5,9 @@
 #   wayland_session_start_mutter PIXELS SCALE
 #       mutter --wayland --nested on a private Xvfb of PIXELS (WxH), its one
 #       output at SCALE; exports KOSTICKOVNA_SCREEN (the Xvfb display),
-#       WAYLAND_DISPLAY and DISPLAY (Xwayland), returns once both serve
+#       WAYLAND_DISPLAY and DISPLAY (Xwayland), returns once both serve.
+#       A mutter without a nested mode (49 and later) runs headless with one
+#       virtual output of PIXELS at scale 1, and KOSTICKOVNA_SCREEN is unset
 #   wayland_session_start_kwin PIXELS SCALE
 #       kwin_wayland --virtual --xwayland, the same way
 
@@ -46,9 +48,15 @@ SCRIPT
 }
 
 wayland_session_start_mutter() {
-  local pixels=$1 scale=$2
-  x_session_start_x "$pixels"
-  export KOSTICKOVNA_SCREEN=$DISPLAY
+  local pixels=$1 scale=$2 backend
+  if mutter --help 2>&1 | grep -q -- --nested; then
+    x_session_start_x "$pixels"
+    export KOSTICKOVNA_SCREEN=$DISPLAY
+    backend=(--nested)
+  else
+    unset KOSTICKOVNA_SCREEN
+    backend=(--headless --virtual-monitor "$pixels")
+  fi
   x_session_start_bus
   # Its settings from a file of the session's own: fractional scales
   # allowed, no animations (a window appears at its place and size at once).
@@ -63,7 +71,7 @@ KEYFILE
   # The nested backend's one output: its mode and scale.
   DBUS_SESSION_BUS_ADDRESS=$x_session_bus GSETTINGS_BACKEND=keyfile \
     MUTTER_DEBUG_DUMMY_MODE_SPECS="$pixels" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
-    mutter --wayland --nested --wayland-display wayland-kostickovna "$workdir/ready.sh" \
+    mutter --wayland "${backend[@]}" --wayland-display wayland-kostickovna "$workdir/ready.sh" \
     >"$workdir/mutter.log" 2>&1 &
   x_session_track $!
   wayland_session_wait_ready mutter $!
