@@ -360,13 +360,18 @@ public:
         QRect frame;
         bool shown = false;
         if (window == WindowFrame::MainWindow()) {
-            // The game: what changed on the empty desktop, once it has the
-            // size of the frame, which the toolkit draws itself here.
+            // The game: what changed on the empty desktop, once it holds
+            // the client area and two grabs in a row agree. Its decoration
+            // may cast shadows, which the toolkit counts in its frame.
+            const QSize client = (QSizeF(window->size()) * scale).toSize();
+            QRect last;
             shown = QTest::qWaitFor(
                 [&] {
                     frame = Changed(empty_, Grab());
-                    return std::abs(frame.width() - expected.width()) <= 2
-                        && std::abs(frame.height() - expected.height()) <= 2;
+                    const bool holds = frame.width() >= client.width()
+                        && frame.height() >= client.height() && frame == last;
+                    last = frame;
+                    return holds;
                 },
                 kTimeoutMs);
         } else {
