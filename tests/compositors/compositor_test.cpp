@@ -554,8 +554,12 @@ std::unique_ptr<Source> MakeSource()
 {
     if (Compositor() == QLatin1String("kwin"))
         return std::make_unique<KWinScripting>();
-    if (Native())
+    if (Native()) {
+        // Headless, mutter shows its output nowhere a test can read it.
+        if (qEnvironmentVariableIsEmpty("KOSTICKOVNA_SCREEN"))
+            return nullptr;
         return std::make_unique<NestedOutput>();
+    }
     return std::make_unique<XwaylandWindows>();
 }
 
@@ -582,7 +586,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(source) << "no source of window positions";
+        ASSERT_TRUE(source) << "no source of window positions: mutter without a nested mode runs "
+                               "headless, and its output is shown nowhere";
         source->Before(&window);
         GameWindowTest::SetUp();
         ASSERT_TRUE(Show());
