@@ -11,8 +11,10 @@ int main(int argc, char *argv[])
     // and on GNOME the window is neither centred nor given the desktop's
     // frame (README: Wayland). Only Qt's own start reads the setting;
     // programs the game opens get the caller's.
-    const bool throughXwayland = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool onWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool withXwayland = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool throughXwayland =
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && onWayland && withXwayland;
     if (throughXwayland)
         qputenv("QT_QPA_PLATFORM", "xcb");
 #endif

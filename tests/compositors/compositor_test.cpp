@@ -179,8 +179,8 @@ private:
     {
         if (message.member() != QLatin1String("Report") || message.arguments().isEmpty())
             return false;
-        report_ = QJsonDocument::fromJson(message.arguments().constFirst().toString().toUtf8())
-                      .array();
+        const QByteArray json = message.arguments().constFirst().toString().toUtf8();
+        report_ = QJsonDocument::fromJson(json).array();
         reported_ = true;
         connection.send(message.createReply());
         return true;
@@ -511,8 +511,9 @@ private:
         if (sumWas < 24)
             return sumNow < 24;
         const double k = static_cast<double>(sumNow) / sumWas;
-        return std::abs(qRed(now) - k * qRed(was)) <= 4 && std::abs(qGreen(now) - k * qGreen(was)) <= 4
-            && std::abs(qBlue(now) - k * qBlue(was)) <= 4;
+        const auto near = [k](int now, int was) { return std::abs(now - k * was) <= 4; };
+        return near(qRed(now), qRed(was)) && near(qGreen(now), qGreen(was))
+            && near(qBlue(now), qBlue(was));
     }
 
     static QRect Changed(const QImage &before, const QImage &after)
