@@ -9,7 +9,7 @@
 #       A mutter without a nested mode (49 and later) runs headless with one
 #       virtual output of PIXELS at scale 1, and KOSTICKOVNA_SCREEN is unset
 #   wayland_session_start_kwin PIXELS SCALE
-#       kwin_wayland --virtual --xwayland, the same way
+#       kwin_wayland --x11-display --xwayland on a private Xvfb, the same way
 
 # Waits until the compositor has started its first client, which writes its
 # process id and the displays it was given: that client runs only once the
@@ -83,6 +83,11 @@ wayland_session_start_kwin() {
   local width height
   width=$(awk -v p="${pixels%x*}" -v s="$scale" 'BEGIN { printf "%d", p / s + 0.5 }')
   height=$(awk -v p="${pixels#*x}" -v s="$scale" 'BEGIN { printf "%d", p / s + 0.5 }')
+  # Nested in a private Xvfb: KWin 6 applies --scale to a window of its
+  # own, not to its virtual backend's output.
+  x_session_start_x "$pixels"
+  export KOSTICKOVNA_SCREEN=$DISPLAY
+  local screen=$DISPLAY
   x_session_start_bus
   # kwin_wayland carries a file capability, which a container may not grant
   # on exec; a copy carries none.
@@ -92,7 +97,7 @@ wayland_session_start_kwin() {
     kwin=$workdir/kwin_wayland
   fi
   wayland_session_ready_command
-  DBUS_SESSION_BUS_ADDRESS=$x_session_bus "$kwin" --virtual --width "$width" \
+  DBUS_SESSION_BUS_ADDRESS=$x_session_bus "$kwin" --x11-display "$screen" --width "$width" \
     --height "$height" --scale "$scale" --xwayland --socket wayland-kostickovna \
     --no-lockscreen --no-global-shortcuts --no-kactivities "$workdir/ready.sh" \
     >"$workdir/kwin.log" 2>&1 &
