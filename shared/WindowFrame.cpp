@@ -346,10 +346,9 @@ bool WriteCenterGravity(const X11 &x11, xcb_window_t window)
 
 // Until the window manager has framed the window (set its
 // _NET_FRAME_EXTENTS), CenterGravity is written back each time the toolkit
-// writes its own size hints. Each time the frame's extents change, until
-// the window is first activated, the window asks again for the place it
-// asked for at first: KWin on Wayland may place the window before its
-// decoration has its size, centring the bare window, and then grows the
+// writes its own size hints. Once framed, the window asks once more for the
+// place it asked for at first: KWin on Wayland may place the window before
+// its decoration has its size, centring the bare window, and then grows the
 // frame downwards; asked again with the frame known, it centres the frame.
 class GravityKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -366,14 +365,6 @@ public:
     GravityKeeper(const GravityKeeper &) = delete;
     GravityKeeper &operator=(const GravityKeeper &) = delete;
 
-    // Placed for good once the window manager has activated it.
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::FocusIn)
-            deleteLater();
-        return QObject::eventFilter(watched, event);
-    }
-
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
         if (type != "xcb_generic_event_t")
@@ -385,10 +376,14 @@ public:
         if (property->window != window_)
             return false;
         if (property->atom == x11_.extents) {
-            const std::array<int32_t, 2> at = {asked_.x(), asked_.y()};
-            xcb_configure_window(x11_.connection, window_,
-                                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at.data());
-            xcb_flush(x11_.connection);
+            if (!done_) {
+                done_ = true;
+                const std::array<int32_t, 2> at = {asked_.x(), asked_.y()};
+                xcb_configure_window(x11_.connection, window_,
+                                     XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at.data());
+                xcb_flush(x11_.connection);
+                deleteLater();
+            }
         } else if (property->atom == XCB_ATOM_WM_NORMAL_HINTS) {
             // The window manager must not read the toolkit's gravity in
             // between.
@@ -404,6 +399,7 @@ private:
     const X11 &x11_;
     xcb_window_t window_;
     QPoint asked_;
+    bool done_ = false;
 };
 
 }  // namespace
@@ -418,10 +414,8 @@ void FinishCentring(QWidget *window)
     WriteCenterGravity(*x11, id);
     // Where the window asked to be, in the X server's pixels.
     const QPoint asked = window->property(kAskedAtProperty).toPoint() * window->devicePixelRatio();
-    if (!ReadExtents(*x11, id)) {
-        auto *keeper = new GravityKeeper(*x11, id, asked, window);
-        window->windowHandle()->installEventFilter(keeper);
-    }
+    if (!ReadExtents(*x11, id))
+        new GravityKeeper(*x11, id, asked, window);
     xcb_ungrab_server(x11->connection);
     xcb_flush(x11->connection);
 }
