@@ -378,10 +378,13 @@ public:
         if (property->atom == x11_.extents) {
             if (!done_) {
                 done_ = true;
-                const std::array<int32_t, 2> at = {asked_.x(), asked_.y()};
-                xcb_configure_window(x11_.connection, window_,
-                                     XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at.data());
-                xcb_flush(x11_.connection);
+                // Only a frame that missed the centre is asked again.
+                if (!FrameCentred()) {
+                    const std::array<int32_t, 2> at = {asked_.x(), asked_.y()};
+                    xcb_configure_window(x11_.connection, window_,
+                                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at.data());
+                    xcb_flush(x11_.connection);
+                }
                 deleteLater();
             }
         } else if (property->atom == XCB_ATOM_WM_NORMAL_HINTS) {
@@ -396,6 +399,31 @@ public:
     }
 
 private:
+    // The frame's centre is within a pixel of the asked client area's.
+    bool FrameCentred() const
+    {
+        const std::optional<QMargins> extents = ReadExtents(x11_, window_);
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(
+            x11_.connection, xcb_get_geometry(x11_.connection, window_), nullptr);
+        xcb_translate_coordinates_reply_t *at = xcb_translate_coordinates_reply(
+            x11_.connection, xcb_translate_coordinates(x11_.connection, window_, x11_.root, 0, 0),
+            nullptr);
+        bool centred = false;
+        if (extents && geometry && at) {
+            // Twice each centre, so that half pixels stay whole.
+            const int width = geometry->width + extents->left() + extents->right();
+            const int height = geometry->height + extents->top() + extents->bottom();
+            const int frameX = 2 * (at->dst_x - extents->left()) + width;
+            const int frameY = 2 * (at->dst_y - extents->top()) + height;
+            const int askedX = 2 * asked_.x() + geometry->width;
+            const int askedY = 2 * asked_.y() + geometry->height;
+            centred = std::abs(frameX - askedX) <= 2 && std::abs(frameY - askedY) <= 2;
+        }
+        free(geometry);
+        free(at);
+        return centred;
+    }
+
     const X11 &x11_;
     xcb_window_t window_;
     QPoint asked_;
