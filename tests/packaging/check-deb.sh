@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the finished build into a scratch directory
 # and checks its name, its contents and the header dpkg will act on.
-# Usage: check-deb.sh <build dir> <expected file list> <project version> <sanitized 0|1>
+# Usage: check-deb.sh <build dir> <expected file list> <project version> <sanitized 0|1> <Qt version>
 set -euo pipefail
-build=$1 expected=$2 version=$3 sanitized=$4
+build=$1 expected=$2 version=$3 sanitized=$4 qt=$5
 
 source "$(dirname "$0")/common.sh"
 need cpack:cmake dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev dpkg
@@ -41,8 +41,13 @@ echo "Depends: $depends"
 if [[ "$sanitized" != 1 && "$depends" =~ libasan|libubsan ]]; then
   fail "an unsanitized build's package depends on sanitizer runtimes"
 fi
-# The Wayland plugin is offered, never pulled in (README: Wayland).
-[[ "$(field Suggests)" == qt6-wayland ]] || fail "Suggests: $(field Suggests)"
-[[ "$(field Recommends)$depends" != *qt6-wayland* ]] || fail "the package pulls in qt6-wayland"
+# The Wayland plugin: recommended where the game runs natively on Wayland
+# (Qt 6.5 and later), else offered and never pulled in (README: Wayland).
+if dpkg --compare-versions "$qt" ge 6.5; then
+  [[ "$(field Recommends)" == qt6-wayland ]] || fail "Recommends: $(field Recommends), built with Qt $qt"
+else
+  [[ "$(field Suggests)" == qt6-wayland ]] || fail "Suggests: $(field Suggests), built with Qt $qt"
+  [[ "$(field Recommends)$depends" != *qt6-wayland* ]] || fail "the package pulls in qt6-wayland"
+fi
 
 echo "$name: contents and header as expected"
