@@ -52,10 +52,6 @@ constexpr char kAskedProperty[] = "_kostickovna_frame_asked";
 // The dynamic property that marks a window mapped while the server is held.
 constexpr char kHeldProperty[] = "_kostickovna_server_held";
 
-// The dynamic property that holds where a window centred by gravity asked
-// its client area to be.
-constexpr char kAskedAtProperty[] = "_kostickovna_asked_at";
-
 // ICCCM's WM_NORMAL_HINTS: 18 words, the flags first and win_gravity last.
 constexpr uint32_t kWinGravityFlag = 1U << 9;
 constexpr std::size_t kHintWords = 18;
@@ -314,129 +310,14 @@ bool CentreByGravity(QWidget *window, const QRect &area)
     if (!x11 || !window->isWindow())
         return false;
     GiveNativeWindowItsSize(window);
-    const QPoint asked = CentredClientPosition(area, window->size(), QMargins(), area);
-    window->setGeometry(QRect(asked, window->size()));
-    window->setProperty(kAskedAtProperty, asked);
+    window->setGeometry(
+        QRect(CentredClientPosition(area, window->size(), QMargins(), area), window->size()));
     // The toolkit writes its own gravity with the mapping; the window
     // manager must not see the window before it is corrected.
     xcb_grab_server(x11->connection);
     window->setProperty(kHeldProperty, true);
     return true;
 }
-
-namespace {
-
-// Writes CenterGravity over the gravity in `window`'s WM_NORMAL_HINTS.
-// True when it had to.
-bool WriteCenterGravity(const X11 &x11, xcb_window_t window)
-{
-    const xcb_get_property_cookie_t cookie = xcb_get_property(
-        x11.connection, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, kHintWords);
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(x11.connection, cookie, nullptr);
-    std::array<uint32_t, kHintWords> hints{};
-    if (reply && reply->format == 32) {
-        const auto count = std::min<std::size_t>(
-            kHintWords, static_cast<std::size_t>(xcb_get_property_value_length(reply)) / 4);
-        std::copy_n(static_cast<const uint32_t *>(xcb_get_property_value(reply)), count,
-                    hints.begin());
-    }
-    free(reply);
-    if ((hints[0] & kWinGravityFlag) != 0 && hints[kGravityWord] == kCenterGravity)
-        return false;
-    hints[0] |= kWinGravityFlag;
-    hints[kGravityWord] = kCenterGravity;
-    xcb_change_property(x11.connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
-                        XCB_ATOM_WM_SIZE_HINTS, 32, kHintWords, hints.data());
-    return true;
-}
-
-// Until the window manager has framed the window (set its
-// _NET_FRAME_EXTENTS), CenterGravity is written back each time the toolkit
-// writes its own size hints. Once framed, the window asks once more for the
-// place it asked for at first: KWin on Wayland may place the window before
-// its decoration has its size, centring the bare window, and then grows the
-// frame downwards; asked again with the frame known, it centres the frame.
-class GravityKeeper : public QObject, public QAbstractNativeEventFilter {
-public:
-    GravityKeeper(const X11 &x11, xcb_window_t window, QPoint asked, QObject *parent)
-        : QObject(parent), x11_(x11), window_(window), asked_(asked)
-    {
-        QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
-    }
-    ~GravityKeeper() override
-    {
-        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
-            dispatcher->removeNativeEventFilter(this);
-    }
-    GravityKeeper(const GravityKeeper &) = delete;
-    GravityKeeper &operator=(const GravityKeeper &) = delete;
-
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
-        if (property->window != window_)
-            return false;
-        if (property->atom == x11_.extents) {
-            if (!done_) {
-                done_ = true;
-                // Only a frame that missed the centre is asked again.
-                if (!FrameCentred()) {
-                    const std::array<int32_t, 2> at = {asked_.x(), asked_.y()};
-                    xcb_configure_window(x11_.connection, window_,
-                                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at.data());
-                    xcb_flush(x11_.connection);
-                }
-                deleteLater();
-            }
-        } else if (property->atom == XCB_ATOM_WM_NORMAL_HINTS) {
-            // The window manager must not read the toolkit's gravity in
-            // between.
-            xcb_grab_server(x11_.connection);
-            WriteCenterGravity(x11_, window_);
-            xcb_ungrab_server(x11_.connection);
-            xcb_flush(x11_.connection);
-        }
-        return false;
-    }
-
-private:
-    // The frame's centre is within a pixel of the asked client area's.
-    bool FrameCentred() const
-    {
-        const std::optional<QMargins> extents = ReadExtents(x11_, window_);
-        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(
-            x11_.connection, xcb_get_geometry(x11_.connection, window_), nullptr);
-        xcb_translate_coordinates_reply_t *at = xcb_translate_coordinates_reply(
-            x11_.connection, xcb_translate_coordinates(x11_.connection, window_, x11_.root, 0, 0),
-            nullptr);
-        bool centred = false;
-        if (extents && geometry && at) {
-            // Twice each centre, so that half pixels stay whole.
-            const int width = geometry->width + extents->left() + extents->right();
-            const int height = geometry->height + extents->top() + extents->bottom();
-            const int frameX = 2 * (at->dst_x - extents->left()) + width;
-            const int frameY = 2 * (at->dst_y - extents->top()) + height;
-            const int askedX = 2 * asked_.x() + geometry->width;
-            const int askedY = 2 * asked_.y() + geometry->height;
-            centred = std::abs(frameX - askedX) <= 2 && std::abs(frameY - askedY) <= 2;
-        }
-        free(geometry);
-        free(at);
-        return centred;
-    }
-
-    const X11 &x11_;
-    xcb_window_t window_;
-    QPoint asked_;
-    bool done_ = false;
-};
-
-}  // namespace
 
 void FinishCentring(QWidget *window)
 {
@@ -445,11 +326,21 @@ void FinishCentring(QWidget *window)
         return;
     window->setProperty(kHeldProperty, QVariant());
     const auto id = static_cast<xcb_window_t>(window->winId());
-    WriteCenterGravity(*x11, id);
-    // Where the window asked to be, in the X server's pixels.
-    const QPoint asked = window->property(kAskedAtProperty).toPoint() * window->devicePixelRatio();
-    if (!ReadExtents(*x11, id))
-        new GravityKeeper(*x11, id, asked, window);
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        x11->connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, kHintWords);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(x11->connection, cookie, nullptr);
+    std::array<uint32_t, kHintWords> hints{};
+    if (reply && reply->format == 32) {
+        const auto count = std::min<std::size_t>(
+            kHintWords, static_cast<std::size_t>(xcb_get_property_value_length(reply)) / 4);
+        std::copy_n(static_cast<const uint32_t *>(xcb_get_property_value(reply)), count,
+                    hints.begin());
+    }
+    free(reply);
+    hints[0] |= kWinGravityFlag;
+    hints[kGravityWord] = kCenterGravity;
+    xcb_change_property(x11->connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, kHintWords, hints.data());
     xcb_ungrab_server(x11->connection);
     xcb_flush(x11->connection);
 }
