@@ -28,6 +28,9 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
+// After Qt's headers, like Xlib itself: its macros clash with them.
+#include "XProperty.h"
+
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -35,6 +38,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #undef None
@@ -59,6 +63,26 @@ double OutputScale()
 bool Native()
 {
     return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
+// What `read` gives once two reads in a row are `same` (a frame or a screen
+// that has settled), or an empty value when it never settles.
+template <typename Read, typename Same> auto Settled(Read read, Same same) -> decltype(read())
+{
+    decltype(read()) last{};
+    decltype(read()) found{};
+    (void)QTest::qWaitFor(
+        [&] {
+            auto now = read();
+            if (same(now, last)) {
+                found = std::move(now);
+                return true;
+            }
+            last = std::move(now);
+            return false;
+        },
+        kTimeoutMs);
+    return found;
 }
 
 // What the compositor shows of one window, in the output's logical pixels.
@@ -251,42 +275,20 @@ public:
         if (!display_)
             return std::nullopt;
         const auto client = static_cast<Window>(window->winId());
-        std::optional<Shown> last;
-        std::optional<Shown> found;
-        (void)QTest::qWaitFor(
+        return Settled(
             [&] {
                 XSync(display_, 0);
-                const std::optional<Shown> now = Read(client);
-                if (now && last && now->frame == last->frame) {
-                    found = now;
-                    return true;
-                }
-                last = now;
-                return false;
+                return Read(client);
             },
-            kTimeoutMs);
-        return found;
+            [](const std::optional<Shown> &now, const std::optional<Shown> &last) {
+                return now && last && now->frame == last->frame;
+            });
     }
 
 private:
     std::vector<long> Longs(Window window, const char *name, Atom type) const
     {
-        Atom actual = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        std::vector<long> values;
-        if (XGetWindowProperty(display_, window, XInternAtom(display_, name, 0), 0, 1 << 16, 0,
-                               type, &actual, &format, &count, &after, &data)
-                == Success
-            && actual == type && format == 32) {
-            const auto *longs = reinterpret_cast<const long *>(data);
-            values.assign(longs, longs + count);
-        }
-        if (data)
-            XFree(data);
-        return values;
+        return XProperty32(display_, window, name, type);
     }
 
     std::optional<Shown> Read(Window client) const
@@ -456,20 +458,9 @@ private:
     // The screen once two grabs in a row agree.
     QImage Stable()
     {
-        QImage last;
-        QImage found;
-        (void)QTest::qWaitFor(
-            [&] {
-                const QImage now = Grab();
-                if (!last.isNull() && now == last) {
-                    found = now;
-                    return true;
-                }
-                last = now;
-                return false;
-            },
-            kTimeoutMs);
-        return found;
+        return Settled(
+            [&] { return Grab(); },
+            [](const QImage &now, const QImage &last) { return !last.isNull() && now == last; });
     }
 
     // Where `part` stands on `screen`, pixel for pixel.

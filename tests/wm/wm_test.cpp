@@ -16,6 +16,9 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+// After Qt's headers, like Xlib itself: its macros clash with them.
+#include "XProperty.h"
+
 #include <algorithm>
 #include <array>
 #include <iostream>
@@ -105,23 +108,7 @@ public:
 
     std::vector<long> Cardinals(Window window, const char *name) const
     {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        std::vector<long> values;
-        if (XGetWindowProperty(display_, window, XInternAtom(display_, name, 0), 0, 1 << 20, 0,
-                               XA_CARDINAL, &type, &format, &count, &after, &data)
-                == Success
-            && type == XA_CARDINAL && format == 32) {
-            // Xlib hands format-32 data over as longs.
-            const auto *longs = reinterpret_cast<const long *>(data);
-            values.assign(longs, longs + count);
-        }
-        if (data)
-            XFree(data);
-        return values;
+        return XProperty32(display_, window, name, XA_CARDINAL);
     }
 
     // _NET_WORKAREA of the first desktop, or the whole screen where the
