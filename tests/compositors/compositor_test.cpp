@@ -6,6 +6,7 @@
 // mutter's properties on them, or mutter's output on the screen of the
 // X server it is nested in.
 #include "AboutInfo.h"
+#include "GameBoxes.h"
 #include "GameWindow.h"
 #include "WindowFrame.h"
 
@@ -649,16 +650,6 @@ TEST_F(CompositorTest, TheGameDrawsAtTheOutputsScale)
     }
 }
 
-struct Box {
-    const char *name;
-    void (*open)(THlavni &);
-};
-
-void PrintTo(const Box &box, std::ostream *os)
-{
-    *os << box.name;
-}
-
 class BoxTest : public CompositorTest, public ::testing::WithParamInterface<Box> {};
 
 // Each box's frame stands centred over the game's.
@@ -691,15 +682,7 @@ TEST_P(BoxTest, IsCentredOverTheGame)
         << "the frame offers to resize " << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, BoxTest,
-    ::testing::Values(Box{"Help", [](THlavni &w) { w.HMenu_NanvodClick(); }},
-                      Box{"Finished",
-                          [](THlavni &) {
-                              AboutInfo::ShowInfo(QString::fromUtf8("Hra je dokončená."));
-                          }},
-                      Box{"About", [](THlavni &w) { w.HMenu_OprogramuClick(); }}),
-    [](const ::testing::TestParamInfo<Box> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxTest, ::testing::ValuesIn(kGameBoxes), BoxName);
 
 }  // namespace
 }  // namespace kostickovna::testing

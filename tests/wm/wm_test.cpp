@@ -3,6 +3,7 @@
 // back from the X server and the window manager's own properties, and the
 // icon the window manager gets.
 #include "AboutInfo.h"
+#include "GameBoxes.h"
 #include "GameWindow.h"
 
 #include <QDeadlineTimer>
@@ -377,16 +378,6 @@ TEST_F(WindowManagerTest, TheGamesFrameAppearsCentredOnTheWorkAreaAndStays)
     EXPECT_EQ(window.frameGeometry(), frame);
 }
 
-struct Box {
-    const char *name;
-    void (*open)(THlavni &);
-};
-
-void PrintTo(const Box &box, std::ostream *os)
-{
-    *os << box.name;
-}
-
 class BoxTest : public WindowManagerTest, public ::testing::WithParamInterface<Box> {
 protected:
     // Moves the game so that its frame's corner stands at `corner`, as a
@@ -455,15 +446,7 @@ TEST_P(BoxTest, AppearsCentredOverTheGamesFrameWhereverThePlayerMovedIt)
     EXPECT_TRUE(box.stays);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, BoxTest,
-    ::testing::Values(Box{"Help", [](THlavni &w) { w.HMenu_NanvodClick(); }},
-                      Box{"Finished",
-                          [](THlavni &) {
-                              AboutInfo::ShowInfo(QString::fromUtf8("Hra je dokončená."));
-                          }},
-                      Box{"About", [](THlavni &w) { w.HMenu_OprogramuClick(); }}),
-    [](const ::testing::TestParamInfo<Box> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxTest, ::testing::ValuesIn(kGameBoxes), BoxName);
 
 // Dragged into the work area's top-left corner, beside the panels: a box
 // wider than the game, centred over it, would reach past the work area's
