@@ -211,8 +211,8 @@ void THlavni::showEvent(QShowEvent *event)
         if (const QScreen *target = screen()) {
             const QRect area = target->availableGeometry();
             // Else the window manager is asked to centre the frame it adds.
-            if (!WindowFrame::CentreOn(this, area, area))
-                WindowFrame::CentreByGravity(this, area);
+            if (WindowFrame::CentreOn(this, area, area) || WindowFrame::CentreByGravity(this, area))
+                WindowFrame::WatchPlacement(this, area, area);
         }
     }
 }

@@ -52,6 +52,9 @@ constexpr char kAskedProperty[] = "_kostickovna_frame_asked";
 // The dynamic property that marks a window mapped while the server is held.
 constexpr char kHeldProperty[] = "_kostickovna_server_held";
 
+// The name of the watch over a window's first place.
+constexpr char kWatchName[] = "_kostickovna_placement_watch";
+
 // ICCCM's WM_NORMAL_HINTS: 18 words, the flags first and win_gravity last.
 constexpr uint32_t kWinGravityFlag = 1U << 9;
 constexpr std::size_t kHintWords = 18;
@@ -278,19 +281,159 @@ void GiveNativeWindowItsSize(QWidget *window)
         handle->resize(window->size());
 }
 
+// `extents` in screen pixels as the window's own, scaled ones.
+QMargins Scaled(const QWidget *window, const QMargins &extents)
+{
+    const qreal scale = window->devicePixelRatio();
+    return {qRound(extents.left() / scale), qRound(extents.top() / scale),
+            qRound(extents.right() / scale), qRound(extents.bottom() / scale)};
+}
+
 // Moves the client area of `window` so that its frame, `extents` wide in
 // screen pixels, is centred on `area` and inside `bounds`.
 void Place(QWidget *window, const QMargins &extents, const QRect &area, const QRect &bounds)
 {
-    // The window manager counts screen pixels, the window scaled ones.
-    const qreal scale = window->devicePixelRatio();
-    const QMargins scaled(qRound(extents.left() / scale), qRound(extents.top() / scale),
-                          qRound(extents.right() / scale), qRound(extents.bottom() / scale));
     // The client area's own geometry: a window's move() counts the frame
     // only once the toolkit has read it.
     window->setGeometry(
-        QRect(CentredClientPosition(area, window->size(), scaled, bounds), window->size()));
+        QRect(CentredClientPosition(area, window->size(), Scaled(window, extents), bounds),
+              window->size()));
 }
+
+// Where the window manager decorates a window only after placing it, it
+// keeps the frame's corner where the client area was asked to be, and the
+// borders push the client area down and right: KWin on Xwayland does so in
+// about half of all starts, the title bar's height low. Once the window
+// manager has taken the window, each change of its frame or place is
+// checked, until the frame is seen where it belongs or elsewhere (moved by
+// the player or the window manager), or the player first uses the window.
+// A frame found at that corner is placed again by the borders it now has.
+class PlacementWatch final : public QObject, public QAbstractNativeEventFilter {
+public:
+    PlacementWatch(QWidget *window, const QRect &area, const QRect &bounds)
+        : QObject(window), window_(window), area_(area), bounds_(bounds),
+          asked_(window->geometry().topLeft())
+    {}
+    ~PlacementWatch() override
+    {
+        if (auto *dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->removeNativeEventFilter(this);
+    }
+    PlacementWatch(const PlacementWatch &) = delete;
+    PlacementWatch &operator=(const PlacementWatch &) = delete;
+
+    // Once the window is mapped.
+    void Start(const X11 &x11)
+    {
+        x11_ = &x11;
+        id_ = static_cast<xcb_window_t>(window_->winId());
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            x11.connection, xcb_intern_atom(x11.connection, 0, 8, "WM_STATE"), nullptr);
+        if (reply)
+            state_ = reply->atom;
+        free(reply);
+        window_->installEventFilter(this);
+        QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
+        Schedule();
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_CONFIGURE_NOTIFY:
+            if (static_cast<const xcb_configure_notify_event_t *>(message)->window == id_)
+                Schedule();
+            break;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+            if (property->window == id_
+                && (property->atom == x11_->extents || property->atom == state_))
+                Schedule();
+            break;
+        }
+        default: break;
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Hide:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress: deleteLater(); break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Checked once the toolkit has read the event too, so that the window's
+    // own idea of its place is current when it is moved.
+    void Schedule()
+    {
+        if (!scheduled_) {
+            scheduled_ = true;
+            QTimer::singleShot(0, this, &PlacementWatch::Check);
+        }
+    }
+
+    void Check()
+    {
+        scheduled_ = false;
+        // Not yet taken by the window manager (ICCCM's WM_STATE), or its
+        // frame not yet told: the next change tells more.
+        const std::optional<QMargins> extents = ReadExtents(*x11_, id_);
+        if (!Managed() || !extents || extents->isNull())
+            return;
+        xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+            x11_->connection, xcb_translate_coordinates(x11_->connection, id_, x11_->root, 0, 0),
+            nullptr);
+        if (!reply)
+            return;
+        const qreal scale = window_->devicePixelRatio();
+        const QPoint client(qRound(reply->dst_x / scale), qRound(reply->dst_y / scale));
+        free(reply);
+        const QMargins border = Scaled(window_, *extents);
+        const QPoint corner = client - QPoint(border.left(), border.top());
+        const QPoint wanted = CentredClientPosition(area_, window_->size(), border, bounds_)
+            - QPoint(border.left(), border.top());
+        const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 1; };
+        if (near(corner, wanted) || !near(corner, asked_) || ++placings_ > kMostPlacings) {
+            deleteLater();
+            return;
+        }
+        Place(window_, *extents, area_, bounds_);
+        asked_ = window_->geometry().topLeft();
+    }
+
+    bool Managed() const
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            x11_->connection, xcb_get_property(x11_->connection, 0, id_, state_, state_, 0, 1),
+            nullptr);
+        const bool managed = reply && reply->type == state_ && reply->value_len > 0;
+        free(reply);
+        return managed;
+    }
+
+    // A window manager that keeps undoing the place is left to it.
+    static constexpr int kMostPlacings = 2;
+    QWidget *window_;
+    QRect area_;
+    QRect bounds_;
+    // Where the client area was last asked to be.
+    QPoint asked_;
+    const X11 *x11_ = nullptr;
+    xcb_window_t id_ = XCB_NONE;
+    xcb_atom_t state_ = XCB_NONE;
+    bool scheduled_ = false;
+    int placings_ = 0;
+};
 
 }  // namespace
 
@@ -302,6 +445,14 @@ bool CentreOn(QWidget *window, const QRect &area, const QRect &bounds)
         return false;
     Place(window, *extents, area, bounds);
     return true;
+}
+
+void WatchPlacement(QWidget *window, const QRect &area, const QRect &bounds)
+{
+    if (!X11Display() || !window->isWindow())
+        return;
+    auto *watch = new PlacementWatch(window, area, bounds);
+    watch->setObjectName(QLatin1String(kWatchName));
 }
 
 bool CentreByGravity(QWidget *window, const QRect &area)
@@ -322,7 +473,15 @@ bool CentreByGravity(QWidget *window, const QRect &area)
 void FinishCentring(QWidget *window)
 {
     const X11 *x11 = X11Display();
-    if (!x11 || !window->property(kHeldProperty).toBool())
+    if (!x11)
+        return;
+    if (auto *watch =
+            window->findChild<QObject *>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly);
+        watch && !watch->property(kWatchName).isValid()) {
+        watch->setProperty(kWatchName, true);
+        static_cast<PlacementWatch *>(watch)->Start(*x11);
+    }
+    if (!window->property(kHeldProperty).toBool())
         return;
     window->setProperty(kHeldProperty, QVariant());
     const auto id = static_cast<xcb_window_t>(window->winId());
