@@ -225,6 +225,18 @@ void THlavni::setVisible(bool visible)
         WindowFrame::FinishCentring(this);
 }
 
+void THlavni::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // The board has one size. A title bar drawn by the toolkit itself (Qt's
+    // own on GNOME's Wayland session) maximises on its button or a double
+    // click whatever the window's size limits, and mutter grants it: the
+    // window is put straight back.
+    constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kLarger))
+        setWindowState(windowState() & ~kLarger);
+}
+
 void THlavni::FormCreate()
 {
     model_.Fill(Images);

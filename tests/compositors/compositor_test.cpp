@@ -650,6 +650,24 @@ TEST_F(CompositorTest, TheGameDrawsAtTheOutputsScale)
     }
 }
 
+// The maximise button or a double click on a title bar the toolkit draws
+// itself asks for the maximised state whatever the window's size limits, and
+// mutter grants it: the game turns it down and keeps its size.
+TEST_F(CompositorTest, AMaximiseRequestLeavesTheGameAtItsSize)
+{
+    const std::optional<Shown> before = source->Frame(&window);
+    ASSERT_TRUE(before);
+    window.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !(window.windowState() & Qt::WindowMaximized); }, kTimeoutMs))
+        << "the game stayed maximised";
+    const std::optional<Shown> after = source->Frame(&window);
+    ASSERT_TRUE(after) << "the compositor did not show the game again within " << kTimeoutMs
+                       << " ms";
+    EXPECT_EQ(after->frame.size(), before->frame.size())
+        << "the frame grew from " << Describe(before->frame) << " to " << Describe(after->frame);
+}
+
 class BoxTest : public CompositorTest, public ::testing::WithParamInterface<Box> {};
 
 // Each box's frame stands centred over the game's.

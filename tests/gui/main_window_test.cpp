@@ -47,6 +47,40 @@ TEST_F(MainWindowTest, FrameOffersMinimiseAndCloseButNeitherMaximiseNorResize)
     EXPECT_EQ(window.width(), 320);
 }
 
+struct LargerState {
+    Qt::WindowState state;
+    const char *name;
+};
+
+void PrintTo(const LargerState &larger, std::ostream *os)
+{
+    *os << larger.name;
+}
+
+class LargerStateTest : public GameWindowTest, public ::testing::WithParamInterface<LargerState> {};
+
+// A title bar the toolkit draws itself (Qt's own on GNOME's Wayland session)
+// asks the window for the larger state on its maximise button or a double
+// click, whatever the window's size limits; the game stays as it is.
+TEST_P(LargerStateTest, IsTurnedDownAndTheWindowKeepsItsSize)
+{
+    constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const QSize size = window.size();
+    window.windowHandle()->setWindowStates(GetParam().state);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.windowState() & kLarger) << "the game stayed " << GetParam().name;
+    EXPECT_FALSE(window.windowHandle()->windowStates() & kLarger)
+        << "its native window stayed " << GetParam().name;
+    EXPECT_EQ(window.size(), size);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LargerStateTest,
+                         ::testing::Values(LargerState{Qt::WindowMaximized, "Maximised"},
+                                           LargerState{Qt::WindowFullScreen, "FullScreen"}),
+                         [](const ::testing::TestParamInfo<LargerState> &info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(MainWindowTest, TheFontInUseIsAnElevenPixelSansSerif)
 {
     // What the window's text is drawn with, not only what was asked for:
