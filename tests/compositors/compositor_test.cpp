@@ -51,6 +51,10 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 
+// How far a frame may differ from its former size once a maximised state is
+// refused, in logical pixels.
+constexpr double kFrameSlack = 8;
+
 QString Compositor()
 {
     return qEnvironmentVariable("KOSTICKOVNA_COMPOSITOR");
@@ -575,9 +579,10 @@ void Print(const char *window, const Shown &shown, const QRectF &over)
 
 // Where the game cannot decide: a native window on mutter stands where
 // mutter puts it (no Wayland client places its own windows), and an
-// Xwayland window at a fractional scale, or Qt before 6.5 natively, draws
-// at the scale the compositor or Qt picks. There the offset is printed and
-// not held against the game.
+// Xwayland window at a fractional scale, unless the session tells X11
+// programs the scale, or Qt before 6.5 natively, draws at the scale the
+// compositor or Qt picks. There the offset is printed and not held against
+// the game.
 bool MutterPlaces()
 {
     return Native() && Compositor() == QLatin1String("mutter");
@@ -585,7 +590,11 @@ bool MutterPlaces()
 
 bool ScaleIsTheGames()
 {
-    return Native() && QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
+    // Through Xwayland, where the compositor leaves X11 programs to scale
+    // themselves and the session tells them the scale (KWin 6 in Plasma).
+    if (!Native())
+        return qEnvironmentVariableIsSet("KOSTICKOVNA_XWAYLAND_SCALE");
+    return QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
 }
 
 class CompositorTest : public GameWindowTest {
@@ -650,6 +659,15 @@ TEST_F(CompositorTest, TheGameDrawsAtTheOutputsScale)
     }
 }
 
+// The compositor hands the new game the keyboard, and the toolkit knows it:
+// F1 and F2, shortcuts of the window, work only in the active window.
+TEST_F(CompositorTest, TheGameIsTheActiveWindowOnceShown)
+{
+    ASSERT_TRUE(source->Frame(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, kTimeoutMs))
+        << "the game was not made the active window";
+}
+
 // The maximise button or a double click on a title bar the toolkit draws
 // itself asks for the maximised state whatever the window's size limits, and
 // mutter grants it: the game turns it down and keeps its size.
@@ -661,11 +679,24 @@ TEST_F(CompositorTest, AMaximiseRequestLeavesTheGameAtItsSize)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !(window.windowState() & Qt::WindowMaximized); }, kTimeoutMs))
         << "the game stayed maximised";
-    const std::optional<Shown> after = source->Frame(&window);
+    // A maximised game fills the output. mutter 43 refuses the state to Qt
+    // 6.4's own title bar, which then stands a few pixels larger than before.
+    const auto near = [&](const std::optional<Shown> &now) {
+        return now && std::abs(now->frame.width() - before->frame.width()) <= kFrameSlack
+            && std::abs(now->frame.height() - before->frame.height()) <= kFrameSlack;
+    };
+    std::optional<Shown> after;
+    // The compositor may show the larger frame for a moment first.
+    (void)QTest::qWaitFor(
+        [&] {
+            after = source->Frame(&window);
+            return near(after);
+        },
+        kTimeoutMs);
     ASSERT_TRUE(after) << "the compositor did not show the game again within " << kTimeoutMs
                        << " ms";
-    EXPECT_EQ(after->frame.size(), before->frame.size())
-        << "the frame grew from " << Describe(before->frame) << " to " << Describe(after->frame);
+    EXPECT_TRUE(near(after)) << "the frame grew from " << Describe(before->frame) << " to "
+                             << Describe(after->frame);
 }
 
 class BoxTest : public CompositorTest, public ::testing::WithParamInterface<Box> {};

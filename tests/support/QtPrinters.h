@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -35,6 +36,11 @@ inline void PrintTo(const QPoint &p, std::ostream *os)
 inline void PrintTo(const QSize &s, std::ostream *os)
 {
     *os << "QSize(" << s.width() << "×" << s.height() << ")";
+}
+
+inline void PrintTo(const QSizeF &s, std::ostream *os)
+{
+    *os << "QSizeF(" << s.width() << "×" << s.height() << ")";
 }
 
 inline void PrintTo(const QRect &r, std::ostream *os)

@@ -9,7 +9,9 @@
 #       A mutter without a nested mode (49 and later) runs headless with one
 #       virtual output of PIXELS at scale 1, and KOSTICKOVNA_SCREEN is unset
 #   wayland_session_start_kwin PIXELS SCALE
-#       kwin_wayland --x11-display --xwayland on a private Xvfb, the same way
+#       kwin_wayland --x11-display --xwayland on a private Xvfb, the same way;
+#       where KWin leaves X11 programs to scale themselves (KWin 6), exports
+#       KOSTICKOVNA_XWAYLAND_SCALE, the scale they are told
 
 # Waits until the compositor has started its first client, which writes its
 # process id and the displays it was given: that client runs only once the
@@ -96,6 +98,19 @@ wayland_session_start_kwin() {
     cp "$(command -v kwin_wayland)" "$workdir/kwin_wayland"
     kwin=$workdir/kwin_wayland
   fi
+  # KWin 6 takes its outputs' scale from its output settings, which it keeps
+  # per connector, and not from --scale: the nested output's is written in
+  # the session's own settings first. KWin 5 reads --scale and not this file.
+  cat >"$XDG_CONFIG_HOME/kwinoutputconfig.json" <<JSON
+[
+  {"name": "outputs", "data": [
+    {"connectorName": "X11-0", "scale": $scale,
+     "mode": {"width": ${pixels%x*}, "height": ${pixels#*x}, "refreshRate": 60000}}]},
+  {"name": "setups", "data": [
+    {"lidClosed": false, "outputs": [
+      {"enabled": true, "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}]}
+]
+JSON
   wayland_session_ready_command
   DBUS_SESSION_BUS_ADDRESS=$x_session_bus "$kwin" --x11-display "$screen" --width "$width" \
     --height "$height" --scale "$scale" --xwayland --socket wayland-kostickovna \
@@ -103,4 +118,17 @@ wayland_session_start_kwin() {
     >"$workdir/kwin.log" 2>&1 &
   x_session_track $!
   wayland_session_wait_ready kwin $!
+  # KWin 6 gives Xwayland the output's scale (kwinrc's [Xwayland] Scale) and
+  # leaves X11 programs to scale themselves; Plasma's session then tells them
+  # the scale as Xft.dpi in the X resources, as `xrdb` would. A KWin that
+  # enlarges X11 windows itself (5.27) gets nothing.
+  local xwayland_scale
+  xwayland_scale=$(sed -n '/^\[Xwayland\]/,/^\[/s/^Scale=//p' "$XDG_CONFIG_HOME/kwinrc" 2>/dev/null)
+  if [[ -n "$xwayland_scale" ]]; then
+    local dpi
+    dpi=$(awk -v s="$xwayland_scale" 'BEGIN { printf "%d", 96 * s + 0.5 }')
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi
+"
+    export KOSTICKOVNA_XWAYLAND_SCALE=$xwayland_scale
+  fi
 }
