@@ -130,5 +130,8 @@ JSON
     xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi
 "
     export KOSTICKOVNA_XWAYLAND_SCALE=$xwayland_scale
+    # Qt takes the scale from Xft.dpi only where no font DPI of its own is
+    # pinned, as none is in Plasma's session.
+    unset QT_FONT_DPI
   fi
 }
