@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScreen>
 #include <QTemporaryFile>
 #include <QWindow>
 
@@ -98,6 +99,8 @@ struct Shown {
     // What the frame offers, where the compositor says.
     std::optional<bool> maximizable;
     std::optional<bool> resizable;
+    // False where the frame's place on the output is not known.
+    bool placed = true;
 };
 
 std::string Describe(const QRectF &r)
@@ -547,14 +550,30 @@ private:
     QImage empty_;
 };
 
+// mutter headless (49 and later have no nested mode) shows its output
+// nowhere a test can read it. Where a native window stands is mutter's
+// choice there anyway; what the compositor tells the game is read from the
+// game: its frame once exposed at its size, its screen's work area.
+class GameOwnView : public Source {
+public:
+    const char *Name() const override { return "the game's own geometry"; }
+
+    std::optional<Shown> Frame(QWidget *window) override
+    {
+        if (!QTest::qWaitForWindowExposed(window, kTimeoutMs) || !window->screen())
+            return std::nullopt;
+        return Shown{QRectF(window->frameGeometry()), QRectF(window->screen()->availableGeometry()),
+                     std::nullopt, std::nullopt, false};
+    }
+};
+
 std::unique_ptr<Source> MakeSource()
 {
     if (Compositor() == QLatin1String("kwin"))
         return std::make_unique<KWinScripting>();
     if (Native()) {
-        // Headless, mutter shows its output nowhere a test can read it.
         if (qEnvironmentVariableIsEmpty("KOSTICKOVNA_SCREEN"))
-            return nullptr;
+            return std::make_unique<GameOwnView>();
         return std::make_unique<NestedOutput>();
     }
     return std::make_unique<XwaylandWindows>();
@@ -571,6 +590,11 @@ std::string RunName()
 
 void Print(const char *window, const Shown &shown, const QRectF &over)
 {
+    if (!shown.placed) {
+        std::cout << "offset: " << RunName() << " " << window << " not measured (frame "
+                  << shown.frame.width() << "x" << shown.frame.height() << ")\n";
+        return;
+    }
     const QPointF offset = CentreOffset(shown.frame, over);
     std::cout << "offset: " << RunName() << " " << window << " (" << offset.x() << ", "
               << offset.y() << ") frame " << Describe(shown.frame) << " over " << Describe(over)
@@ -603,17 +627,12 @@ protected:
 
     void SetUp() override
     {
-        if (!source)
-            GTEST_SKIP() << "not measured: mutter without a nested mode runs headless, and its "
-                            "output is shown nowhere";
         source->Before(&window);
         GameWindowTest::SetUp();
         ASSERT_TRUE(Show());
     }
     void TearDown() override
     {
-        if (!source)
-            return;
         window.hide();
         EXPECT_TRUE(source->Gone()) << "the game's window stayed on the screen once hidden";
         GameWindowTest::TearDown();

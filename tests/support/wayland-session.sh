@@ -79,6 +79,19 @@ KEYFILE
   wayland_session_wait_ready mutter $!
 }
 
+# Tells X11 programs on Xwayland the scale they draw at, as the desktop's
+# session does (Xft.dpi in the X resources, as `xrdb` would write it), and
+# exports it as KOSTICKOVNA_XWAYLAND_SCALE. Qt reads it only where no font
+# DPI of its own is pinned, as none is in a desktop's session.
+wayland_session_tell_xwayland_scale() {
+  local dpi
+  dpi=$(awk -v s="$1" 'BEGIN { printf "%d", 96 * s + 0.5 }')
+  xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi
+"
+  export KOSTICKOVNA_XWAYLAND_SCALE=$1
+  unset QT_FONT_DPI
+}
+
 wayland_session_start_kwin() {
   local pixels=$1 scale=$2
   # KWin takes the output's size in logical pixels.
@@ -120,18 +133,10 @@ JSON
   wayland_session_wait_ready kwin $!
   # KWin 6 gives Xwayland the output's scale (kwinrc's [Xwayland] Scale) and
   # leaves X11 programs to scale themselves; Plasma's session then tells them
-  # the scale as Xft.dpi in the X resources, as `xrdb` would. A KWin that
-  # enlarges X11 windows itself (5.27) gets nothing.
+  # the scale. A KWin that enlarges X11 windows itself (5.27) gets nothing.
   local xwayland_scale
   xwayland_scale=$(sed -n '/^\[Xwayland\]/,/^\[/s/^Scale=//p' "$XDG_CONFIG_HOME/kwinrc" 2>/dev/null)
   if [[ -n "$xwayland_scale" ]]; then
-    local dpi
-    dpi=$(awk -v s="$xwayland_scale" 'BEGIN { printf "%d", 96 * s + 0.5 }')
-    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi
-"
-    export KOSTICKOVNA_XWAYLAND_SCALE=$xwayland_scale
-    # Qt takes the scale from Xft.dpi only where no font DPI of its own is
-    # pinned, as none is in Plasma's session.
-    unset QT_FONT_DPI
+    wayland_session_tell_xwayland_scale "$xwayland_scale"
   fi
 }
