@@ -314,10 +314,14 @@ private:
         const std::vector<long> area = Longs(root, "_NET_WORKAREA", XA_CARDINAL);
         if (e.size() != 4 || area.size() < 4)
             return std::nullopt;
+        // Where X11 programs scale themselves, Xwayland's screen counts
+        // device pixels (mutter 49 and later): back to logical ones.
+        const double k =
+            qEnvironmentVariable("KOSTICKOVNA_XWAYLAND_SCALE", QStringLiteral("1")).toDouble();
         Shown shown;
-        shown.frame = QRectF(x - e[0], y - e[2], attributes.width + e[0] + e[1],
-                             attributes.height + e[2] + e[3]);
-        shown.area = QRectF(area[0], area[1], area[2], area[3]);
+        shown.frame = QRectF((x - e[0]) / k, (y - e[2]) / k, (attributes.width + e[0] + e[1]) / k,
+                             (attributes.height + e[2] + e[3]) / k);
+        shown.area = QRectF(area[0] / k, area[1] / k, area[2] / k, area[3] / k);
         const std::vector<long> actions = Longs(client, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM);
         if (!actions.empty()) {
             const auto allows = [&](const char *name) {
@@ -659,7 +663,7 @@ TEST_F(CompositorTest, TheGameIsCentredOnTheWorkAreaWithAFixedFrame)
 }
 
 // Crisp: the game draws at the output's scale, one buffer pixel to each
-// pixel on screen.
+// pixel on screen, or through Xwayland at the scale the session tells it.
 TEST_F(CompositorTest, TheGameDrawsAtTheOutputsScale)
 {
     const std::optional<Shown> game = source->Frame(&window);
@@ -674,7 +678,13 @@ TEST_F(CompositorTest, TheGameDrawsAtTheOutputsScale)
             GTEST_SKIP() << "not measured: the compositor gave its output no scale ("
                          << Describe(game->area) << " for " << asked.join(u'x').toStdString()
                          << " at " << OutputScale() << ")";
-        EXPECT_DOUBLE_EQ(window.devicePixelRatio(), OutputScale());
+        // Through Xwayland, the scale the session tells X11 programs: the
+        // output's under KWin 6, whole device pixels under mutter 49 and
+        // later, which mutter then shrinks to the output's.
+        const double expected = Native()
+            ? OutputScale()
+            : qEnvironmentVariable("KOSTICKOVNA_XWAYLAND_SCALE").toDouble();
+        EXPECT_DOUBLE_EQ(window.devicePixelRatio(), expected);
     }
 }
 

@@ -77,6 +77,23 @@ KEYFILE
     >"$workdir/mutter.log" 2>&1 &
   x_session_track $!
   wayland_session_wait_ready mutter $!
+  # A headless mutter's virtual monitor starts at scale 1; it takes the
+  # output's scale as GNOME's Settings would set it.
+  if [[ -z "${KOSTICKOVNA_SCREEN:-}" && "$scale" != 1 ]]; then
+    DBUS_SESSION_BUS_ADDRESS=$x_session_bus "$(dirname "${BASH_SOURCE[0]}")/mutter-scale" "$scale" \
+      || fail "mutter did not take the scale $scale"
+  fi
+  # mutter 49 and later give Xwayland a screen of whole device pixels (twice
+  # the logical size at 1.5) and leave X11 programs to scale themselves; in
+  # GNOME's session its settings daemon tells them that scale.
+  local logical xwayland_width
+  logical=$(awk -v p="${pixels%x*}" -v s="$scale" 'BEGIN { printf "%d", p / s + 0.5 }')
+  # awk reads to the end: an early exit would end xdpyinfo on a broken pipe.
+  xwayland_width=$(xdpyinfo | awk '/dimensions:/ && !found { split($2, d, "x"); print d[1]; found = 1 }')
+  if [[ -n "$xwayland_width" && "$xwayland_width" != "$logical" ]]; then
+    wayland_session_tell_xwayland_scale \
+      "$(awk -v x="$xwayland_width" -v l="$logical" 'BEGIN { printf "%g", x / l }')"
+  fi
 }
 
 # Tells X11 programs on Xwayland the scale they draw at, as the desktop's
