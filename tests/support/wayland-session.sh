@@ -7,11 +7,12 @@
 #       output at SCALE; exports KOSTICKOVNA_SCREEN (the Xvfb display),
 #       WAYLAND_DISPLAY and DISPLAY (Xwayland), returns once both serve.
 #       A mutter without a nested mode (49 and later) runs headless with one
-#       virtual output of PIXELS at scale 1, and KOSTICKOVNA_SCREEN is unset
+#       virtual monitor of PIXELS, set to SCALE (tests/support/mutter-scale),
+#       and KOSTICKOVNA_SCREEN is unset
 #   wayland_session_start_kwin PIXELS SCALE
-#       kwin_wayland --x11-display --xwayland on a private Xvfb, the same way;
-#       where KWin leaves X11 programs to scale themselves (KWin 6), exports
-#       KOSTICKOVNA_XWAYLAND_SCALE, the scale they are told
+#       kwin_wayland --x11-display --xwayland on a private Xvfb, the same way
+# Both export KOSTICKOVNA_XWAYLAND_SCALE where the compositor leaves X11
+# programs to scale themselves (wayland_session_tell_xwayland_scale).
 
 # Waits until the compositor has started its first client, which writes its
 # process id and the displays it was given: that client runs only once the
@@ -83,29 +84,28 @@ KEYFILE
     DBUS_SESSION_BUS_ADDRESS=$x_session_bus "$(dirname "${BASH_SOURCE[0]}")/mutter-scale" "$scale" \
       || fail "mutter did not take the scale $scale"
   fi
-  # mutter 49 and later give Xwayland a screen of whole device pixels (twice
-  # the logical size at 1.5) and leave X11 programs to scale themselves; in
-  # GNOME's session its settings daemon tells them that scale.
-  local logical xwayland_width
-  logical=$(awk -v p="${pixels%x*}" -v s="$scale" 'BEGIN { printf "%d", p / s + 0.5 }')
-  # awk reads to the end: an early exit would end xdpyinfo on a broken pipe.
-  xwayland_width=$(xdpyinfo | awk '/dimensions:/ && !found { split($2, d, "x"); print d[1]; found = 1 }')
-  if [[ -n "$xwayland_width" && "$xwayland_width" != "$logical" ]]; then
-    wayland_session_tell_xwayland_scale \
-      "$(awk -v x="$xwayland_width" -v l="$logical" 'BEGIN { printf "%g", x / l }')"
-  fi
+  wayland_session_tell_xwayland_scale "$pixels" "$scale"
 }
 
-# Tells X11 programs on Xwayland the scale they draw at, as the desktop's
-# session does (Xft.dpi in the X resources, as `xrdb` would write it), and
-# exports it as KOSTICKOVNA_XWAYLAND_SCALE. Qt reads it only where no font
-# DPI of its own is pinned, as none is in a desktop's session.
+# Where Xwayland's screen counts device pixels rather than the output's
+# logical ones (KWin 6; mutter 49 and later, twice the logical size at 1.5),
+# the compositor leaves X11 programs to scale themselves, and the desktop's
+# session tells them the scale: Xft.dpi in the X resources, as `xrdb` writes
+# it (Plasma's session, GNOME's settings daemon). So does this one, and it
+# exports the scale as KOSTICKOVNA_XWAYLAND_SCALE. Qt reads it only where no
+# font DPI of its own is pinned, as none is in a desktop's session.
+#   wayland_session_tell_xwayland_scale PIXELS SCALE
 wayland_session_tell_xwayland_scale() {
-  local dpi
-  dpi=$(awk -v s="$1" 'BEGIN { printf "%d", 96 * s + 0.5 }')
+  local logical xwayland_width xwayland_scale dpi
+  logical=$(awk -v p="${1%x*}" -v s="$2" 'BEGIN { printf "%d", p / s + 0.5 }')
+  # awk reads to the end: an early exit would end xdpyinfo on a broken pipe.
+  xwayland_width=$(xdpyinfo | awk '/dimensions:/ && !found { split($2, d, "x"); print d[1]; found = 1 }')
+  [[ -n "$xwayland_width" && "$xwayland_width" != "$logical" ]] || return 0
+  xwayland_scale=$(awk -v x="$xwayland_width" -v l="$logical" 'BEGIN { printf "%g", x / l }')
+  dpi=$(awk -v s="$xwayland_scale" 'BEGIN { printf "%d", 96 * s + 0.5 }')
   xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi
 "
-  export KOSTICKOVNA_XWAYLAND_SCALE=$1
+  export KOSTICKOVNA_XWAYLAND_SCALE=$xwayland_scale
   unset QT_FONT_DPI
 }
 
@@ -148,12 +148,5 @@ JSON
     >"$workdir/kwin.log" 2>&1 &
   x_session_track $!
   wayland_session_wait_ready kwin $!
-  # KWin 6 gives Xwayland the output's scale (kwinrc's [Xwayland] Scale) and
-  # leaves X11 programs to scale themselves; Plasma's session then tells them
-  # the scale. A KWin that enlarges X11 windows itself (5.27) gets nothing.
-  local xwayland_scale
-  xwayland_scale=$(sed -n '/^\[Xwayland\]/,/^\[/s/^Scale=//p' "$XDG_CONFIG_HOME/kwinrc" 2>/dev/null)
-  if [[ -n "$xwayland_scale" ]]; then
-    wayland_session_tell_xwayland_scale "$xwayland_scale"
-  fi
+  wayland_session_tell_xwayland_scale "$pixels" "$scale"
 }
