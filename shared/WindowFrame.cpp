@@ -52,6 +52,9 @@ constexpr char kAskedProperty[] = "_kostickovna_frame_asked";
 // The dynamic property that marks a window mapped while the server is held.
 constexpr char kHeldProperty[] = "_kostickovna_server_held";
 
+// The name of the watch over a window's first place.
+constexpr char kWatchName[] = "_kostickovna_placement_watch";
+
 // ICCCM's WM_NORMAL_HINTS: 18 words, the flags first and win_gravity last.
 constexpr uint32_t kWinGravityFlag = 1U << 9;
 constexpr std::size_t kHintWords = 18;
@@ -70,7 +73,6 @@ struct X11 {
     xcb_atom_t supported = XCB_NONE;
     xcb_atom_t check = XCB_NONE;
     xcb_atom_t name = XCB_NONE;
-    xcb_atom_t state = XCB_NONE;
 };
 
 // The display's connection and the atoms used here, or nothing off X11.
@@ -86,16 +88,16 @@ const X11 *X11Display()
         X11 x;
         x.connection = native->connection();
         x.root = xcb_setup_roots_iterator(xcb_get_setup(x.connection)).data->root;
-        const std::array<const char *, 6> names = {
+        const std::array<const char *, 5> names = {
             "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED",
-            "_NET_SUPPORTING_WM_CHECK",   "_NET_WM_NAME",       "WM_STATE",
+            "_NET_SUPPORTING_WM_CHECK",   "_NET_WM_NAME",
         };
         std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
         for (std::size_t i = 0; i < names.size(); ++i)
             cookies[i] =
                 xcb_intern_atom(x.connection, 0, static_cast<uint16_t>(strlen(names[i])), names[i]);
         std::array<xcb_atom_t *, names.size()> atoms = {&x.request, &x.extents, &x.supported,
-                                                        &x.check,   &x.name,    &x.state};
+                                                        &x.check, &x.name};
         for (std::size_t i = 0; i < names.size(); ++i) {
             xcb_intern_atom_reply_t *reply =
                 xcb_intern_atom_reply(x.connection, cookies[i], nullptr);
@@ -308,14 +310,10 @@ void Place(QWidget *window, const QMargins &extents, const QRect &area, const QR
 // A frame found at that corner is placed again by the borders it now has.
 class PlacementWatch final : public QObject, public QAbstractNativeEventFilter {
 public:
-    PlacementWatch(QWidget *window, const X11 &x11, const QRect &area, const QRect &bounds)
-        : QObject(window), window_(window), x11_(x11),
-          id_(static_cast<xcb_window_t>(window->winId())), area_(area), bounds_(bounds),
+    PlacementWatch(QWidget *window, const QRect &area, const QRect &bounds)
+        : QObject(window), window_(window), area_(area), bounds_(bounds),
           asked_(window->geometry().topLeft())
-    {
-        window_->installEventFilter(this);
-        QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
-    }
+    {}
     ~PlacementWatch() override
     {
         if (auto *dispatcher = QAbstractEventDispatcher::instance())
@@ -323,6 +321,21 @@ public:
     }
     PlacementWatch(const PlacementWatch &) = delete;
     PlacementWatch &operator=(const PlacementWatch &) = delete;
+
+    // Once the window is mapped.
+    void Start(const X11 &x11)
+    {
+        x11_ = &x11;
+        id_ = static_cast<xcb_window_t>(window_->winId());
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            x11.connection, xcb_intern_atom(x11.connection, 0, 8, "WM_STATE"), nullptr);
+        if (reply)
+            state_ = reply->atom;
+        free(reply);
+        window_->installEventFilter(this);
+        QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
+        Schedule();
+    }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
@@ -337,7 +350,7 @@ public:
         case XCB_PROPERTY_NOTIFY: {
             const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
             if (property->window == id_
-                && (property->atom == x11_.extents || property->atom == x11_.state))
+                && (property->atom == x11_->extents || property->atom == state_))
                 Schedule();
             break;
         }
@@ -374,11 +387,11 @@ private:
         scheduled_ = false;
         // Not yet taken by the window manager (ICCCM's WM_STATE), or its
         // frame not yet told: the next change tells more.
-        const std::optional<QMargins> extents = ReadExtents(x11_, id_);
+        const std::optional<QMargins> extents = ReadExtents(*x11_, id_);
         if (!Managed() || !extents || extents->isNull())
             return;
         xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
-            x11_.connection, xcb_translate_coordinates(x11_.connection, id_, x11_.root, 0, 0),
+            x11_->connection, xcb_translate_coordinates(x11_->connection, id_, x11_->root, 0, 0),
             nullptr);
         if (!reply)
             return;
@@ -401,9 +414,9 @@ private:
     bool Managed() const
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            x11_.connection,
-            xcb_get_property(x11_.connection, 0, id_, x11_.state, x11_.state, 0, 1), nullptr);
-        const bool managed = reply && reply->type == x11_.state && reply->value_len > 0;
+            x11_->connection, xcb_get_property(x11_->connection, 0, id_, state_, state_, 0, 1),
+            nullptr);
+        const bool managed = reply && reply->type == state_ && reply->value_len > 0;
         free(reply);
         return managed;
     }
@@ -411,12 +424,13 @@ private:
     // A window manager that keeps undoing the place is left to it.
     static constexpr int kMostPlacings = 2;
     QWidget *window_;
-    const X11 &x11_;
-    xcb_window_t id_;
     QRect area_;
     QRect bounds_;
     // Where the client area was last asked to be.
     QPoint asked_;
+    const X11 *x11_ = nullptr;
+    xcb_window_t id_ = XCB_NONE;
+    xcb_atom_t state_ = XCB_NONE;
     bool scheduled_ = false;
     int placings_ = 0;
 };
@@ -435,9 +449,10 @@ bool CentreOn(QWidget *window, const QRect &area, const QRect &bounds)
 
 void WatchPlacement(QWidget *window, const QRect &area, const QRect &bounds)
 {
-    // Owned by the window; it ends itself.
-    if (const X11 *x11 = X11Display(); x11 && window->isWindow())
-        new PlacementWatch(window, *x11, area, bounds);
+    if (!X11Display() || !window->isWindow())
+        return;
+    auto *watch = new PlacementWatch(window, area, bounds);
+    watch->setObjectName(QLatin1String(kWatchName));
 }
 
 bool CentreByGravity(QWidget *window, const QRect &area)
@@ -458,7 +473,15 @@ bool CentreByGravity(QWidget *window, const QRect &area)
 void FinishCentring(QWidget *window)
 {
     const X11 *x11 = X11Display();
-    if (!x11 || !window->property(kHeldProperty).toBool())
+    if (!x11)
+        return;
+    if (auto *watch =
+            window->findChild<QObject *>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly);
+        watch && !watch->property(kWatchName).isValid()) {
+        watch->setProperty(kWatchName, true);
+        static_cast<PlacementWatch *>(watch)->Start(*x11);
+    }
+    if (!window->property(kHeldProperty).toBool())
         return;
     window->setProperty(kHeldProperty, QVariant());
     const auto id = static_cast<xcb_window_t>(window->winId());

@@ -48,7 +48,7 @@ bool CentreOn(QWidget *window, const QRect &area, const QRect &bounds);
 bool CentreByGravity(QWidget *window, const QRect &area);
 
 // Before `window` is first shown, once CentreOn() or CentreByGravity() has
-// centred it on `area`: once mapped, a window manager that gives the
+// centred it on `area`: after the mapping, a window manager that gives the
 // frame its borders only after placing the window (its corner left where the
 // client area was asked to be) has the window placed again by them, until
 // the frame is seen where it belongs, is moved elsewhere, or the player first
@@ -57,7 +57,7 @@ void WatchPlacement(QWidget *window, const QRect &area, const QRect &bounds);
 
 // Once the toolkit has mapped `window`: CenterGravity written over the
 // toolkit's own size hints and the X server let go, where CentreByGravity()
-// held it; else nothing.
+// held it, and the watch of WatchPlacement() begun; else nothing.
 void FinishCentring(QWidget *window);
 
 // The game's main window once shown, else null. Boxes and the About dialog
