@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
     // On a Wayland session with Xwayland, Qt before 6.5 runs through
     // Xwayland unless told otherwise: natively it has no fractional scales,
     // and on GNOME the window is neither centred nor given the desktop's
-    // frame (README: Wayland). Only Qt's own start reads the setting;
+    // frame (docs/window-managers.md). Only Qt's own start reads the setting;
     // programs the game opens get the caller's.
     const bool onWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     const bool withXwayland = !qEnvironmentVariableIsEmpty("DISPLAY");
