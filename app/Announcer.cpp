@@ -15,7 +15,8 @@
 
 namespace {
 
-// Qt 6.4 gives no way to have a screen reader speak a message unasked: a
+// Without the toolkit's own announcements (Announcement::ByToolkit()) there
+// is no way to have a screen reader speak a message unasked: a
 // change to the focused object's name or description reaches Orca as an
 // object reference it cannot speak, a second focus event for the focused
 // object is ignored, and QAccessible::Alert is dropped. What is spoken is a
@@ -23,8 +24,8 @@ namespace {
 // two childless stand-ins, invisible to the keyboard, and each announcement
 // renames one and reports the focus on it; they take turns, so even the same
 // message twice in a row (a move taken back) is a change of focus. The real
-// keyboard focus stays on the owner throughout. Qt 6.8 carries announcements
-// itself, and the stand-ins are not made there.
+// keyboard focus stays on the owner throughout. Where the toolkit carries
+// announcements itself the stand-ins are not made.
 class StandInAccessible : public QAccessibleInterface {
 public:
     StandInAccessible(TAnnouncer *announcer, QWidget *owner, int index)
@@ -175,7 +176,7 @@ void TAnnouncer::SetSummary(const QString &summary)
 {
     summary_ = summary;
     // A screen reader reads the description of the object that gets the
-    // focus. Orca 48 reads a focused panel's description twice, and speaks
+    // focus. Orca reads a focused panel's description twice, and speaks
     // each change of it beside the move's own announcement, so where the
     // toolkit announces, the summary is announced on getting the focus.
     if (!Announcement::ByToolkit())

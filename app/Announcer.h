@@ -31,7 +31,7 @@ public:
     const QString &Summary() const { return summary_; }
 
     // The stand-ins that take turns carrying announcements where the toolkit
-    // cannot (none from Qt 6.8 on); created on first use, owned by the
+    // cannot (none where it announces); created on first use, owned by the
     // accessibility registry until the announcer goes.
     static int StandIns();
     QAccessibleInterface *StandIn(int index);

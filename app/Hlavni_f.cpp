@@ -38,7 +38,7 @@ constexpr char kHelpText[] =
 // The window icon at the given sizes the artwork generator draws, each an
 // image of its own, so a window manager or task switcher shows a drawn size
 // rather than an enlarged small one. They are read when the window hands
-// them to the window manager and not kept: all eight took half a megabyte.
+// them to the window manager and not kept: the window manager has its copy.
 QIcon WindowIcon(std::initializer_list<int> sides)
 {
     QList<IconDrawing> drawings;
@@ -47,8 +47,8 @@ QIcon WindowIcon(std::initializer_list<int> sides)
     return PictureIcon(drawings, KeepDrawings::No);
 }
 
-// Hands the window every icon size once its first frame is on screen:
-// decoding and sending them all took several milliseconds of start-up.
+// Hands the window every icon size once its first frame is on screen, so
+// decoding and sending them all does not delay the first frame.
 class FullIconAfterFirstFrame : public QObject {
 public:
     explicit FullIconAfterFirstFrame(QWidget *window) : QObject(window), window_(window) {}

@@ -11,9 +11,9 @@
 # Makefile's builds ask for it outright.
 #
 # The flags come from dpkg-buildflags with hardening=+all, as a Debian package
-# build would get them, never from a list of our own. Debian 12's dpkg (1.21)
-# does not know the two features newer dpkg adds to hardening=+all,
-# "stackclash" and "branch"; when the feature query lacks them, their flags
+# build would get them, never from a list of our own. An older dpkg does not
+# know the two features a newer one adds to hardening=+all, "stackclash" and
+# "branch"; when the feature query lacks them, their flags
 # are appended through dpkg-buildflags' own maintainer hook, so a newer dpkg
 # takes over by itself. The optimisation and debug flags it adds (-g -O2) are
 # stripped the same way: the build type chooses those.

@@ -138,7 +138,7 @@ public:
 };
 
 // Has a screen reader speak the dialog's rows once the dialog first has the
-// focus, after what the focus itself says. Orca 48 reads a focused dialog's
+// focus, after what the focus itself says. Orca reads a focused dialog's
 // description twice, so where the toolkit announces, the rows are announced
 // instead of being the description.
 class RowsOnFirstActivation : public QObject {

@@ -137,7 +137,7 @@ class SpeechTest(BoardTest):
         board = self.board()
         pump(lambda: fresh(board).getState().contains(pyatspi.STATE_FOCUSED), "a focused board")
         # Before Qt 6.8 the board describes itself; from 6.8 on it announces
-        # the same words on getting the focus, since Orca 48 reads a focused
+        # the same words on getting the focus, since Orca reads a focused
         # panel's description twice.
         self.assertEqual(fresh(board).description, "" if game.announces else self.summary(0))
         # Tab stays on the board and says it again.
