@@ -4,7 +4,11 @@
 // Ok once it is shown, and chooses "Konec", as a player would. So one run
 // covers a start, a move, a new game, the About dialog (which reads the
 // version) and a close. It links nothing of the game and finds everything by
-// object name.
+// object name. Two settings from the caller's environment ask for more:
+//   KOSTICKOVNA_DRIVER_PLATFORM  the Qt platform the game must run on
+//   KOSTICKOVNA_DRIVER_LINK=1    About's home-page link is clicked instead of
+//                                Ok, and the game left running for the caller
+//                                to end
 //
 // It never acts on a wall-clock delay: a command sent before the window is
 // shown would hit a window nobody can see yet. A watchdog ends a run that never gets there,
@@ -91,6 +95,12 @@ QString StatusText(const QStatusBar *status)
 
 void Play()
 {
+    const QString platform = qEnvironmentVariable("KOSTICKOVNA_DRIVER_PLATFORM");
+    if (!platform.isEmpty() && QGuiApplication::platformName() != platform) {
+        const QByteArray was = QGuiApplication::platformName().toUtf8();
+        std::fprintf(stderr, "game driver: the game runs on Qt's %s platform\n", was.constData());
+        Fail("the game chose another platform than expected");
+    }
     QWidget *window = MainWindow();
     QAction *newGame = window ? FindAction(window, "HMenu_NovaHra") : nullptr;
     QAction *quit = window ? FindAction(window, "HMenu_Konec") : nullptr;
@@ -134,7 +144,15 @@ protected:
             }
             QWidget *modal = QApplication::activeModalWidget();
             if (modal && modal->windowHandle() == window) {
-                if (auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("Tl_Ok"))) {
+                if (qEnvironmentVariable("KOSTICKOVNA_DRIVER_LINK") == QLatin1String("1")) {
+                    auto *link = modal->findChild<QWidget *>(QStringLiteral("La_URL"));
+                    if (!link)
+                        Fail("About has no home-page link");
+                    if (!linkClicked_)
+                        QTimer::singleShot(0, link, [link] { Click(link); });
+                    linkClicked_ = true;
+                } else if (auto *ok =
+                               modal->findChild<QAbstractButton *>(QStringLiteral("Tl_Ok"))) {
                     QTimer::singleShot(0, ok, [ok] {
                         ok->click();
                         aboutClosed = true;
@@ -147,6 +165,7 @@ protected:
 
 private:
     bool played_ = false;
+    bool linkClicked_ = false;
 };
 
 void Drive()
