@@ -32,15 +32,14 @@ int main(int argc, char *argv[])
         Hlavni.show();
         status = QApplication::exec();
     }
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    // Qt before 6.5 may never finish closing its Wayland connection: its two
-    // reading threads can each wait for the other for good, and the game's
-    // process would stay on after its window has gone. Nothing is left to
-    // save once the window is closed, so the process ends here.
+    // Qt's Wayland platform may never finish closing its connection: its
+    // reading thread can wait for good on a read the closing left prepared,
+    // and the game's process would stay on after its window has gone.
+    // Nothing is left to save once the window is closed, so the process
+    // ends here.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
         std::fflush(nullptr);
         std::_Exit(status);
     }
-#endif
     return status;
 }
