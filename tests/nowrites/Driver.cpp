@@ -6,9 +6,9 @@
 // version) and a close. It links nothing of the game and finds everything by
 // object name. Two settings from the caller's environment ask for more:
 //   KOSTICKOVNA_DRIVER_PLATFORM  the Qt platform the game must run on
-//   KOSTICKOVNA_DRIVER_LINK=1    About's home-page link is clicked instead of
-//                                Ok, and the game left running for the caller
-//                                to end
+//   KOSTICKOVNA_DRIVER_LINK=FILE About's home-page link is clicked, and Ok
+//                                once FILE exists (the browser the link
+//                                opened writes it)
 //
 // It never acts on a wall-clock delay: a command sent before the window is
 // shown would hit a window nobody can see yet. A watchdog ends a run that never gets there,
@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -126,6 +128,27 @@ void Play()
     quit->trigger();
 }
 
+// Clicks About's home-page link, then Ok once `record` exists: the browser
+// the link opened has started and written it.
+void ClickLinkThenOk(QWidget *about, QAbstractButton *ok, const QString &record)
+{
+    auto *link = about->findChild<QWidget *>(QStringLiteral("La_URL"));
+    if (!link)
+        Fail("About has no home-page link");
+    auto *watcher = new QFileSystemWatcher({QFileInfo(record).absolutePath()}, ok);
+    const auto okOnceWritten = [ok, record] {
+        if (!aboutClosed && QFileInfo::exists(record)) {
+            aboutClosed = true;
+            QTimer::singleShot(0, ok, &QAbstractButton::click);
+        }
+    };
+    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, ok, okOnceWritten);
+    QTimer::singleShot(0, link, [link, okOnceWritten] {
+        Click(link);
+        okOnceWritten();
+    });
+}
+
 // Waits for the main window's first expose, then plays once from the event
 // loop; presses Ok in the About dialog once that is exposed.
 class ExposeWatcher : public QObject {
@@ -144,15 +167,13 @@ protected:
             }
             QWidget *modal = QApplication::activeModalWidget();
             if (modal && modal->windowHandle() == window) {
-                if (qEnvironmentVariable("KOSTICKOVNA_DRIVER_LINK") == QLatin1String("1")) {
-                    auto *link = modal->findChild<QWidget *>(QStringLiteral("La_URL"));
-                    if (!link)
-                        Fail("About has no home-page link");
+                auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("Tl_Ok"));
+                const QString record = qEnvironmentVariable("KOSTICKOVNA_DRIVER_LINK");
+                if (ok && !record.isEmpty()) {
                     if (!linkClicked_)
-                        QTimer::singleShot(0, link, [link] { Click(link); });
+                        ClickLinkThenOk(modal, ok, record);
                     linkClicked_ = true;
-                } else if (auto *ok =
-                               modal->findChild<QAbstractButton *>(QStringLiteral("Tl_Ok"))) {
+                } else if (ok) {
                     QTimer::singleShot(0, ok, [ok] {
                         ok->click();
                         aboutClosed = true;
