@@ -45,12 +45,13 @@ double Contrast(const QColor &a, const QColor &b)
 // `color` moved toward `ink` until it reaches `ratio` against `background`.
 QColor AtLeast(const QColor &color, const QColor &ink, const QColor &background, double ratio)
 {
+    const auto mix = [](float from, float to, float t) { return from + (to - from) * t; };
     QColor shown = color;
     for (int step = 1; step <= 20 && Contrast(shown, background) < ratio; ++step) {
-        const double t = step / 20.0;
-        shown = QColor::fromRgbF(static_cast<float>(color.redF() + (ink.redF() - color.redF()) * t),
-                                 static_cast<float>(color.greenF() + (ink.greenF() - color.greenF()) * t),
-                                 static_cast<float>(color.blueF() + (ink.blueF() - color.blueF()) * t));
+        const float t = static_cast<float>(step) / 20.0F;
+        shown =
+            QColor::fromRgbF(mix(color.redF(), ink.redF(), t), mix(color.greenF(), ink.greenF(), t),
+                             mix(color.blueF(), ink.blueF(), t));
     }
     return shown;
 }
@@ -86,7 +87,8 @@ QPalette HighContrast(QPalette palette)
 {
     const QColor ink = IsDark(palette) ? Qt::white : Qt::black;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(group, role, ink);
         // Full-strength borders.
         for (QPalette::ColorRole role : {QPalette::Mid, QPalette::Dark, QPalette::Shadow})

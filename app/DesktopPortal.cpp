@@ -30,7 +30,7 @@ DesktopPortal::DesktopPortal(QObject *parent) : QObject(parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
         bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                    SLOT(OnSettingChanged(QString, QString, QDBusVariant)));
+                    SLOT(OnSettingChanged(QDBusMessage)));
 }
 
 QVariant DesktopPortal::Read(const QString &group, const QString &key)
@@ -47,8 +47,10 @@ QVariant DesktopPortal::Read(const QString &group, const QString &key)
     return Unwrapped(reply.arguments().constFirst());
 }
 
-void DesktopPortal::OnSettingChanged(const QString &group, const QString &key,
-                                     const QDBusVariant &value)
+void DesktopPortal::OnSettingChanged(const QDBusMessage &message)
 {
-    emit SettingChanged(group, key, Unwrapped(value.variant()));
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() != 3)
+        return;
+    emit SettingChanged(arguments[0].toString(), arguments[1].toString(), Unwrapped(arguments[2]));
 }

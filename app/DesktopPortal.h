@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QVariant>
 
-class QDBusVariant;
+class QDBusMessage;
 
 class DesktopPortal : public QObject {
     Q_OBJECT
@@ -21,5 +21,7 @@ signals:
     void SettingChanged(const QString &group, const QString &key, const QVariant &value);
 
 private slots:
-    void OnSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    // Takes the whole message: a slot of D-Bus types may not be found before
+    // Qt's D-Bus thread has registered them.
+    void OnSettingChanged(const QDBusMessage &message);
 };
