@@ -4,11 +4,12 @@
 // is read from the game's own pixels: the contrast of the status text and
 // of the menu titles, how light the menu bar, an open menu and the help box
 // are, and the palette the game took.
-#include "DesktopLook.h"
-#include "DesktopPortal.h"
 #include "GameWindow.h"
 #include "Legibility.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QLabel>
 #include <QProcess>
 #include <QStatusBar>
@@ -69,6 +70,30 @@ struct Seen {
     bool helpSeen = false;
 };
 
+// The desktop portal's value of a setting, as any program of the session
+// reads it.
+QVariant PortalSetting(const QString &group, const QString &key)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    call << group << key;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    QVariant value = reply.arguments().constFirst();
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    return value;
+}
+
+bool IsDark(const QPalette &palette)
+{
+    return Luminance(palette.color(QPalette::Window).rgb())
+        < Luminance(palette.color(QPalette::WindowText).rgb());
+}
+
 double BackLuminance(const Text &text)
 {
     return Luminance(text.background);
@@ -91,16 +116,16 @@ std::string Describe(const Text &text)
     const double luminance = BackLuminance(text);
     const double needed = state == State::HighContrast ? 7.0 : 4.5;
     if (dark ? luminance > 0.1 : luminance < 0.5)
-        return ::testing::AssertionFailure() << what << " is " << Hex(text.background)
-                                             << " (luminance " << luminance << ") in the "
-                                             << Name(state) << " look";
+        return ::testing::AssertionFailure()
+            << what << " is " << Hex(text.background) << " (luminance " << luminance << ") in the "
+            << Name(state) << " look";
     if (text.contrast < needed)
-        return ::testing::AssertionFailure() << what << "'s text reaches " << Describe(text)
-                                             << ", below " << needed << ":1";
+        return ::testing::AssertionFailure()
+            << what << "'s text reaches " << Describe(text) << ", below " << needed << ":1";
     // Black as small text is drawn: its darkest pixels.
     if (state == State::HighContrast && Luminance(text.ink) > 0.005)
-        return ::testing::AssertionFailure() << what << "'s text is " << Hex(text.ink)
-                                             << ", not full-strength black";
+        return ::testing::AssertionFailure()
+            << what << "'s text is " << Hex(text.ink) << ", not full-strength black";
     return ::testing::AssertionSuccess();
 }
 
@@ -127,12 +152,11 @@ protected:
             return true;
         return QTest::qWaitFor(
             [state] {
-                const uint scheme =
-                    DesktopPortal::Read(QStringLiteral("org.freedesktop.appearance"),
-                                        QStringLiteral("color-scheme"))
-                        .toUInt();
-                const bool high = DesktopPortal::Read(QStringLiteral("org.gnome.desktop.a11y.interface"),
-                                                      QStringLiteral("high-contrast"))
+                const uint scheme = PortalSetting(QStringLiteral("org.freedesktop.appearance"),
+                                                  QStringLiteral("color-scheme"))
+                                        .toUInt();
+                const bool high = PortalSetting(QStringLiteral("org.gnome.desktop.a11y.interface"),
+                                                QStringLiteral("high-contrast"))
                                       .toBool();
                 return (scheme == 1) == (state == State::Dark)
                     && high == (state == State::HighContrast);
@@ -140,10 +164,7 @@ protected:
             kTimeoutMs);
     }
 
-    Text StatusNow()
-    {
-        return TextIn(window.grab().toImage(), window.statusBar()->geometry());
-    }
+    Text StatusNow() { return TextIn(window.grab().toImage(), window.statusBar()->geometry()); }
 
     Seen Measure()
     {
@@ -191,7 +212,7 @@ protected:
         EXPECT_TRUE(Shows(state, seen.menu, "the menu"));
         ASSERT_TRUE(seen.helpSeen) << "the help box was not seen";
         EXPECT_TRUE(Shows(state, seen.help, "the help box"));
-        EXPECT_EQ(DesktopLook::IsDark(palette), state == State::Dark);
+        EXPECT_EQ(IsDark(palette), state == State::Dark);
         if (state == State::HighContrast) {
             // Full-strength text and borders.
             for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText,
