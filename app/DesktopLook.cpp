@@ -144,12 +144,16 @@ const QString kContrast = QStringLiteral("contrast");
 // GNOME's switch, which portals before the contrast setting hand over as is.
 const QString kGnomeA11y = QStringLiteral("org.gnome.desktop.a11y.interface");
 const QString kHighContrast = QStringLiteral("high-contrast");
+// GNOME's large text, which its own programs apply to every text they draw.
+const QString kGnomeInterface = QStringLiteral("org.gnome.desktop.interface");
+const QString kTextScale = QStringLiteral("text-scaling-factor");
 
 // The portal's settings the look depends on, as last read or told.
 struct PortalLook {
     QVariant colorScheme;
     QVariant contrast;
     QVariant highContrast;
+    QVariant textScale;
 
     static PortalLook Read()
     {
@@ -160,6 +164,7 @@ struct PortalLook {
         read.contrast = DesktopPortal::Read(kAppearance, kContrast);
         if (!read.contrast.isValid())
             read.highContrast = DesktopPortal::Read(kGnomeA11y, kHighContrast);
+        read.textScale = DesktopPortal::Read(kGnomeInterface, kTextScale);
         return read;
     }
 
@@ -172,6 +177,8 @@ struct PortalLook {
             contrast = value;
         else if (group == kGnomeA11y && key == kHighContrast)
             highContrast = value;
+        else if (group == kGnomeInterface && key == kTextScale)
+            textScale = value;
         else
             return false;
         return true;
@@ -189,6 +196,13 @@ struct PortalLook {
         look.highContrast = contrast.isValid() ? contrast.toUInt() == 1 : highContrast.toBool();
         return look;
     }
+
+    double TextScale() const
+    {
+        bool read = false;
+        const double scale = textScale.toDouble(&read);
+        return read && scale >= 0.5 && scale <= 4.0 ? scale : 1.0;
+    }
 };
 
 // Applies the look now and again after every change, for one window.
@@ -196,8 +210,13 @@ class Follower : public QObject {
 public:
     explicit Follower(QWidget *window)
         : QObject(window), window_(window), portal_(new DesktopPortal(this)),
-          settings_(PortalLook::Read())
+          settings_(PortalLook::Read()), themeFont_(QApplication::font())
     {
+        // On X11 the desktop hands its text scale to Qt at start, in the
+        // X resources' font resolution, and Qt scales the whole window by
+        // it; on Wayland nothing hands it over.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            scaleAtStart_ = settings_.TextScale();
         connect(portal_, &DesktopPortal::SettingChanged, this,
                 [this](const QString &group, const QString &key, const QVariant &value) {
                     if (settings_.Take(group, key, value))
@@ -251,12 +270,19 @@ private:
             QApplication::setPalette(chosen);
         if (window_)
             window_->setPalette(WindowPaletteFor(QApplication::palette()));
+        // The boxes' and About's text at the desktop's text scale; the
+        // window keeps its own font.
+        const QFont font = FontFor(themeFont_, settings_.TextScale() / scaleAtStart_);
+        if (font != QApplication::font())
+            QApplication::setFont(font);
         applying_ = false;
     }
 
     QPointer<QWidget> window_;
     DesktopPortal *portal_;
     PortalLook settings_;
+    QFont themeFont_;
+    double scaleAtStart_ = 1.0;
     bool own_ = false;
     bool applying_ = false;
     bool pending_ = false;
@@ -337,6 +363,16 @@ QPalette WindowPaletteFor(const QPalette &application)
                              application.color(group, QPalette::ButtonText));
     }
     return palette;
+}
+
+QFont FontFor(const QFont &theme, double scale)
+{
+    QFont font = theme;
+    if (theme.pointSizeF() > 0)
+        font.setPointSizeF(theme.pointSizeF() * scale);
+    else if (theme.pixelSize() > 0)
+        font.setPixelSize(qRound(theme.pixelSize() * scale));
+    return font;
 }
 
 void Follow(QWidget *window)

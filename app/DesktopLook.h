@@ -2,6 +2,7 @@
 // scheme and contrast, at start and whenever the player changes them.
 #pragma once
 
+#include <QFont>
 #include <QPalette>
 
 class QWidget;
@@ -35,10 +36,14 @@ QPalette PaletteFor(const QPalette &theme, const Look &look);
 // button face, with the window text kept legible on it.
 QPalette WindowPaletteFor(const QPalette &application);
 
+// The theme's font at the desktop's text scale.
+QFont FontFor(const QFont &theme, double scale);
+
 // Gives the application and `window` the desktop's look now and keeps them
 // with it while `window` lives: on a change of the scheme or the contrast, and
 // on a new palette from the platform's theme. The scheme comes from Qt where
-// it knows it, else from the desktop portal; the contrast from the portal.
+// it knows it, else from the desktop portal; the contrast and GNOME's text
+// scale, which the application's font follows, from the portal.
 void Follow(QWidget *window);
 
 }  // namespace DesktopLook

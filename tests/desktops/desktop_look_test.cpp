@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFontInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QStatusBar>
@@ -243,6 +244,95 @@ TEST_F(DesktopLookTest, FollowsTheDesktopAtStartAndThroughEveryChange)
             kTimeoutMs);
         EXPECT_TRUE(taken) << "the status bar did not take the " << Name(state) << " look";
         Check(state, "after a live change");
+    }
+}
+
+// The text scale the session started with (desktop-session --text-scale).
+double StartTextScale()
+{
+    bool read = false;
+    const double scale = qEnvironmentVariable("KOSTICKOVNA_TEXT_SCALE").toDouble(&read);
+    return read ? scale : 1.0;
+}
+
+// What the player sees of one text, in the screen's pixels.
+double DrawnPixels(const QWidget *widget)
+{
+    return QFontInfo(widget->font()).pixelSize() * widget->devicePixelRatioF();
+}
+
+struct TextSizes {
+    double help = 0;
+    double about = 0;
+    int window = 0;
+};
+
+class TextScaleTest : public DesktopLookTest {
+protected:
+    TextSizes Sizes()
+    {
+        TextSizes sizes;
+        WhenModalShown([&](QWidget *modal) {
+            if (auto *label = modal->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                sizes.help = DrawnPixels(label);
+            modal->close();
+        });
+        window.HMenu_NanvodClick();
+        WhenModalShown([&](QWidget *modal) {
+            if (auto *label = modal->findChild<QLabel *>(QStringLiteral("La_VerzeProgramu")))
+                sizes.about = DrawnPixels(label);
+            modal->close();
+        });
+        window.HMenu_OprogramuClick();
+        sizes.window = QFontInfo(window.statusBar()->font()).pixelSize();
+        return sizes;
+    }
+
+    static void SetTextScale(double scale)
+    {
+        QProcess set;
+        set.setProcessChannelMode(QProcess::ForwardedChannels);
+        set.start(QStringLiteral("gsettings"),
+                  {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.interface"),
+                   QStringLiteral("text-scaling-factor"), QString::number(scale)});
+        ASSERT_TRUE(set.waitForFinished(kTimeoutMs));
+        ASSERT_EQ(set.exitCode(), 0);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [scale] {
+                return qAbs(PortalSetting(QStringLiteral("org.gnome.desktop.interface"),
+                                          QStringLiteral("text-scaling-factor"))
+                                .toDouble()
+                            - scale)
+                    < 0.01;
+            },
+            kTimeoutMs))
+            << "the portal did not tell the text scale " << scale;
+    }
+};
+
+TEST_F(TextScaleTest, HelpAndAboutFollowGnomesLargeTextWhileTheWindowKeepsItsFont)
+{
+    if (Desktop() != QLatin1String("gnome"))
+        GTEST_SKIP() << "large text is GNOME's setting";
+    ASSERT_TRUE(Show());
+    const double start = StartTextScale();
+    const TextSizes before = Sizes();
+    for (double scale : {start == 1.0 ? 1.5 : 1.0, start}) {
+        const int was = QFontInfo(QApplication::font()).pixelSize();
+        SetTextScale(scale);
+        // Once the game has taken it: its boxes' text is of another size.
+        (void)QTest::qWaitFor([was] { return QFontInfo(QApplication::font()).pixelSize() != was; },
+                              kTimeoutMs);
+        const TextSizes after = Sizes();
+        const double expected = scale / start;
+        std::cout << "figure: gnome text scale " << start << " to " << scale << ": help box "
+                  << before.help << " to " << after.help << " px, About " << before.about << " to "
+                  << after.about << " px, window " << before.window << " to " << after.window
+                  << " px\n";
+        SCOPED_TRACE("text scale " + std::to_string(scale));
+        EXPECT_NEAR(after.help / before.help, expected, 0.1);
+        EXPECT_NEAR(after.about / before.about, expected, 0.1);
+        EXPECT_EQ(after.window, 11);
     }
 }
 
