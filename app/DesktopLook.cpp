@@ -112,6 +112,27 @@ QPalette HighContrast(QPalette palette)
     return palette;
 }
 
+// Every text of an active or inactive window at 4.5:1 or more on its
+// background: a theme may grey an inactive window's text below that (Qt's
+// GTK theme takes GTK's unfocused state).
+QPalette Legible(QPalette palette)
+{
+    const QColor ink = IsDark(palette) ? Qt::white : Qt::black;
+    struct Pair {
+        QPalette::ColorRole text, back;
+    };
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (Pair pair :
+             {Pair{QPalette::WindowText, QPalette::Window},
+              Pair{QPalette::ButtonText, QPalette::Button}, Pair{QPalette::Text, QPalette::Base}}) {
+            const QColor back = palette.color(group, pair.back);
+            const QColor text = palette.color(group, pair.text);
+            if (Contrast(text, back) < 4.5)
+                palette.setColor(group, pair.text, AtLeast(text, ink, back, 4.5));
+        }
+    return palette;
+}
+
 // The scheme as Qt knows it from the platform's theme, and its changes.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 Scheme QtScheme()
@@ -212,11 +233,10 @@ public:
         : QObject(window), window_(window), portal_(new DesktopPortal(this)),
           settings_(PortalLook::Read()), themeFont_(QApplication::font())
     {
-        // On X11 the desktop hands its text scale to Qt at start, in the
-        // X resources' font resolution, and Qt scales the whole window by
-        // it; on Wayland nothing hands it over.
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            scaleAtStart_ = settings_.TextScale();
+        // On X11 the desktop hands its text scale to Qt in the X
+        // resources' font resolution, and Qt scales the windows by it, also
+        // when it changes; on Wayland nothing hands it over.
+        scalesText_ = QGuiApplication::platformName() != QLatin1String("xcb");
         connect(portal_, &DesktopPortal::SettingChanged, this,
                 [this](const QString &group, const QString &key, const QVariant &value) {
                     if (settings_.Take(group, key, value))
@@ -272,7 +292,7 @@ private:
             window_->setPalette(WindowPaletteFor(QApplication::palette()));
         // The boxes' and About's text at the desktop's text scale; the
         // window keeps its own font.
-        const QFont font = FontFor(themeFont_, settings_.TextScale() / scaleAtStart_);
+        const QFont font = FontFor(themeFont_, scalesText_ ? settings_.TextScale() : 1.0);
         if (font != QApplication::font())
             QApplication::setFont(font);
         applying_ = false;
@@ -282,7 +302,7 @@ private:
     DesktopPortal *portal_;
     PortalLook settings_;
     QFont themeFont_;
-    double scaleAtStart_ = 1.0;
+    bool scalesText_ = true;
     bool own_ = false;
     bool applying_ = false;
     bool pending_ = false;
@@ -347,7 +367,7 @@ QPalette PaletteFor(const QPalette &theme, const Look &look)
     QPalette palette = theme;
     if (look.scheme != Scheme::NoPreference && (look.scheme == Scheme::Dark) != IsDark(theme))
         palette = look.scheme == Scheme::Dark ? GnomeDark() : GnomeLight();
-    return look.highContrast ? HighContrast(palette) : palette;
+    return look.highContrast ? HighContrast(palette) : Legible(palette);
 }
 
 QPalette WindowPaletteFor(const QPalette &application)

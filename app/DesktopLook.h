@@ -28,8 +28,8 @@ QPalette GnomeLight();
 
 // The application's palette for `look`, from the one the platform's theme
 // gives: the theme's own where it already is of the scheme's lightness, else
-// GNOME's of that scheme; high contrast makes its text and borders
-// full-strength black or white, and keeps its backgrounds.
+// GNOME's of that scheme, with every text legible; high contrast makes its
+// text and borders full-strength black or white, and keeps its backgrounds.
 QPalette PaletteFor(const QPalette &theme, const Look &look);
 
 // The main window's palette under `application`'s: its background is the

@@ -34,6 +34,18 @@ QPalette FusionLight()
     return QPalette(QColor(0xef, 0xef, 0xef));
 }
 
+// Qt's GTK theme in GNOME's light style: an unfocused window's text greyed
+// as GTK greys it.
+QPalette GtkLight()
+{
+    QPalette palette(QColor(0xfa, 0xf9, 0xf8));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, Qt::black);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Inactive, role, QColor(0x92, 0x95, 0x95));
+    return palette;
+}
+
 double RoleContrast(const QPalette &p, QPalette::ColorGroup group, QPalette::ColorRole text,
                     QPalette::ColorRole back)
 {
@@ -108,6 +120,8 @@ const Case kCases[] = {
     {"GnomeLightTheme_Dark", FusionLight, {Scheme::Dark, false}, true, false},
     {"GnomeLightTheme_HighContrast", FusionLight, {Scheme::NoPreference, true}, false, true},
     {"GnomeLightTheme_DarkHighContrast", FusionLight, {Scheme::Dark, true}, true, false},
+    {"GtkLight_NoPreference", GtkLight, {Scheme::NoPreference, false}, false, false},
+    {"GtkLight_Dark", GtkLight, {Scheme::Dark, false}, true, false},
     {"BreezeDark_Dark", BreezeDark, {Scheme::Dark, false}, true, true},
     {"BreezeDark_NoPreference", BreezeDark, {Scheme::NoPreference, false}, true, true},
     {"BreezeDark_Light", BreezeDark, {Scheme::Light, false}, false, false},
