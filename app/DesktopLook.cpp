@@ -112,24 +112,32 @@ QPalette HighContrast(QPalette palette)
     return palette;
 }
 
-// Every text of an active or inactive window at 4.5:1 or more on its
-// background: a theme may grey an inactive window's text below that (Qt's
-// GTK theme takes GTK's unfocused state).
+// Every text of an active or inactive window legible on its background: a
+// theme may grey an inactive window's text (Qt's GTK theme takes GTK's
+// unfocused state) to where its small letters read below 4.5:1. Such a
+// text takes the active window's colour, a text below that in both a
+// colour well past it, for the lighter rims of drawn letters.
 QPalette Legible(QPalette palette)
 {
     const QColor ink = IsDark(palette) ? Qt::white : Qt::black;
     struct Pair {
         QPalette::ColorRole text, back;
     };
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (Pair pair :
-             {Pair{QPalette::WindowText, QPalette::Window},
-              Pair{QPalette::ButtonText, QPalette::Button}, Pair{QPalette::Text, QPalette::Base}}) {
-            const QColor back = palette.color(group, pair.back);
-            const QColor text = palette.color(group, pair.text);
-            if (Contrast(text, back) < 4.5)
-                palette.setColor(group, pair.text, AtLeast(text, ink, back, 4.5));
-        }
+    for (Pair pair :
+         {Pair{QPalette::WindowText, QPalette::Window},
+          Pair{QPalette::ButtonText, QPalette::Button}, Pair{QPalette::Text, QPalette::Base}}) {
+        const auto legible = [&](QPalette::ColorGroup group) {
+            return Contrast(palette.color(group, pair.text), palette.color(group, pair.back))
+                >= 4.5;
+        };
+        if (!legible(QPalette::Active))
+            palette.setColor(QPalette::Active, pair.text,
+                             AtLeast(palette.color(QPalette::Active, pair.text), ink,
+                                     palette.color(QPalette::Active, pair.back), 7.0));
+        if (!legible(QPalette::Inactive))
+            palette.setColor(QPalette::Inactive, pair.text,
+                             palette.color(QPalette::Active, pair.text));
+    }
     return palette;
 }
 
