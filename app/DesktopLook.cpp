@@ -187,9 +187,7 @@ struct PortalLook {
     static PortalLook Read()
     {
         PortalLook read;
-        // Asked only where Qt cannot tell: each is a round trip.
-        if (QtScheme() == Scheme::NoPreference)
-            read.colorScheme = DesktopPortal::Read(kAppearance, kColorScheme);
+        read.colorScheme = DesktopPortal::Read(kAppearance, kColorScheme);
         read.contrast = DesktopPortal::Read(kAppearance, kContrast);
         if (!read.contrast.isValid())
             read.highContrast = DesktopPortal::Read(kGnomeA11y, kHighContrast);
@@ -216,12 +214,12 @@ struct PortalLook {
     Look Now() const
     {
         Look look;
-        look.scheme = QtScheme();
-        // The portal: 0 no preference, 1 dark, 2 light.
-        if (look.scheme == Scheme::NoPreference && colorScheme.isValid()) {
-            const uint value = colorScheme.toUInt();
-            look.scheme = value == 1 ? Scheme::Dark : value == 2 ? Scheme::Light : look.scheme;
-        }
+        // The portal's is the desktop's own choice: 0 no preference, 1 dark,
+        // 2 light. Qt's GTK theme reports the lightness of the palette it
+        // builds from GTK 3 where it knows no better (light, in GNOME 50's
+        // dark mode with Qt 6.11).
+        const uint value = colorScheme.isValid() ? colorScheme.toUInt() : 0;
+        look.scheme = value == 1 ? Scheme::Dark : value == 2 ? Scheme::Light : QtScheme();
         look.highContrast = contrast.isValid() ? contrast.toUInt() == 1 : highContrast.toBool();
         return look;
     }

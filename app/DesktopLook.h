@@ -41,9 +41,9 @@ QFont FontFor(const QFont &theme, double scale);
 
 // Gives the application and `window` the desktop's look now and keeps them
 // with it while `window` lives: on a change of the scheme or the contrast, and
-// on a new palette from the platform's theme. The scheme comes from Qt where
-// it knows it, else from the desktop portal; the contrast and GNOME's text
-// scale, which the application's font follows, from the portal.
+// on a new palette from the platform's theme. The scheme comes from the
+// desktop portal, else from Qt; the contrast and GNOME's text scale, which
+// the application's font follows, from the portal.
 void Follow(QWidget *window);
 
 }  // namespace DesktopLook
