@@ -260,7 +260,9 @@ protected:
     {
         const bool paletteChange =
             event->type() == QEvent::ApplicationPaletteChange && watched == qApp;
-        const bool themeChange = event->type() == QEvent::ThemeChange && watched == window_;
+        // Qt tells a new theme to each window, after giving its widget
+        // classes the theme's own palettes again.
+        const bool themeChange = event->type() == QEvent::ThemeChange;
         if ((paletteChange || themeChange) && !applying_)
             Later();
         return false;
@@ -294,6 +296,11 @@ private:
         own_ = chosen != theme;
         if (own_)
             QApplication::setPalette(chosen);
+        // Every widget now, the hidden menus and boxes too: Qt tells them
+        // later, and a menu last shown under the old palette kept it.
+        QEvent changed(QEvent::ApplicationPaletteChange);
+        for (QWidget *widget : QApplication::allWidgets())
+            QCoreApplication::sendEvent(widget, &changed);
         if (window_)
             window_->setPalette(WindowPaletteFor(QApplication::palette()));
         // The boxes' and About's text at the desktop's text scale; the
