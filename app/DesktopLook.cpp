@@ -216,8 +216,8 @@ struct PortalLook {
         Look look;
         // The portal's is the desktop's own choice: 0 no preference, 1 dark,
         // 2 light. Qt's GTK theme reports the lightness of the palette it
-        // builds from GTK 3 where it knows no better (light, in GNOME 50's
-        // dark mode with Qt 6.11).
+        // builds from GTK 3 where it knows no better, which may be light in
+        // a dark mode.
         const uint value = colorScheme.isValid() ? colorScheme.toUInt() : 0;
         look.scheme = value == 1 ? Scheme::Dark : value == 2 ? Scheme::Light : QtScheme();
         look.highContrast = contrast.isValid() ? contrast.toUInt() == 1 : highContrast.toBool();
