@@ -35,6 +35,11 @@ void ShowInfo(const QString &text)
 {
     InfoBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
                 WindowFrame::MainWindow());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // The game's own box, centred over the game, even where the desktop's
+    // Qt theme offers a message box of its own (KDE Plasma's does).
+    box.setOption(QMessageBox::Option::DontUseNativeDialog);
+#endif
     box.exec();
 }
 

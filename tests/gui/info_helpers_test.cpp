@@ -31,6 +31,11 @@ TEST_F(InfoHelpersTest, ShowInfoShowsTheTextUnchangedWithOneOkButtonAndReturnsWh
         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
         ASSERT_EQ(box->buttons().size(), 1);
         EXPECT_EQ(box->standardButton(box->buttons().first()), QMessageBox::Ok);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        // Else a desktop's Qt theme with a message box of its own (KDE
+        // Plasma's) shows that one, neither centred nor the game's.
+        EXPECT_TRUE(box->testOption(QMessageBox::Option::DontUseNativeDialog));
+#endif
         inspected = true;
         box->buttons().first()->click();
     });
