@@ -7,11 +7,11 @@
 namespace kostickovna {
 namespace {
 
-constexpr std::uint32_t kSignature = 0xFEEF04BDu;
-constexpr std::size_t kFixedInfoSize = 13 * 4;  // a VS_FIXEDFILEINFO
+constexpr std::uint32_t kFixedInfoSignature = 0xFEEF04BDu;
+constexpr std::size_t kFixedInfoSize = std::size_t{13} * 4;  // a VS_FIXEDFILEINFO
 // wLength, wValueLength, wType.
-constexpr std::size_t kHeaderSize = 6;
-constexpr char16_t kKey[] = u"VS_VERSION_INFO";  // stored with its zero
+constexpr std::size_t kBlockHeaderSize = 6;
+constexpr char16_t kBlockKey[] = u"VS_VERSION_INFO";  // stored with its zero
 
 std::uint16_t Word(std::span<const unsigned char> bytes, std::size_t at)
 {
@@ -24,7 +24,7 @@ std::uint32_t DoubleWord(std::span<const unsigned char> bytes, std::size_t at)
         | static_cast<std::uint32_t>(Word(bytes, at + 2)) << 16;
 }
 
-std::string Part(std::uint32_t half)
+std::string VersionPart(std::uint32_t half)
 {
     return std::to_string(half & 0xFFFFu);
 }
@@ -33,16 +33,16 @@ std::string Part(std::uint32_t half)
 
 std::string FindVersionInResource(std::span<const unsigned char> resource)
 {
-    if (resource.size() < kHeaderSize)
+    if (resource.size() < kBlockHeaderSize)
         return {};
     // The block ends where its own length says, within the resource.
     const std::size_t length = Word(resource, 0);
-    if (length < kHeaderSize || length > resource.size())
+    if (length < kBlockHeaderSize || length > resource.size())
         return {};
     const std::span<const unsigned char> block = resource.first(length);
     const std::size_t valueLength = Word(block, 2);
-    std::size_t at = kHeaderSize;
-    for (const char16_t wanted : kKey) {
+    std::size_t at = kBlockHeaderSize;
+    for (const char16_t wanted : kBlockKey) {
         if (at + 2 > block.size() || Word(block, at) != wanted)
             return {};
         at += 2;
@@ -51,12 +51,13 @@ std::string FindVersionInResource(std::span<const unsigned char> resource)
     at = (at + 3) / 4 * 4;
     if (valueLength != kFixedInfoSize || at + kFixedInfoSize > block.size())
         return {};
-    if (DoubleWord(block, at) != kSignature)
+    if (DoubleWord(block, at) != kFixedInfoSignature)
         return {};
     // Signature, structure version, then the file version's halves.
     const std::uint32_t high = DoubleWord(block, at + 8);
     const std::uint32_t low = DoubleWord(block, at + 12);
-    return Part(high >> 16) + '.' + Part(high) + '.' + Part(low >> 16) + '.' + Part(low);
+    return VersionPart(high >> 16) + '.' + VersionPart(high) + '.' + VersionPart(low >> 16) + '.'
+        + VersionPart(low);
 }
 
 }  // namespace kostickovna
