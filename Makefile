@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # Clang compiles it in half the time GCC takes with the sanitizers on.
 ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DKOSTICKOVNA_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test check build deps with-tests test-release test-asan package dist fuzz bench clean
+.PHONY: run test check build deps with-tests test-release test-asan package dist fuzz bench clean windows-qt windows test-windows bench-windows
 
 deps:
 	@tools/install-deps test
@@ -76,3 +76,29 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz
+
+# Windows: the zip and the installer in build-windows/, built in Debian 13
+# (directly there, elsewhere in a Debian 13 system through tools/debian);
+# Qt for Windows is built once and cached (docs/windows.md).
+WINDOWS_DIR ?= build-windows
+QT_JOBS ?= $(JOBS)
+ON_DEBIAN_13 := $(shell . /etc/os-release 2>/dev/null && [ "$$VERSION_ID" = 13 ] && echo yes)
+# Set by tools/windows/in-debian: where the files to copy back go.
+WINDOWS_EXPORT ?=
+
+windows-qt:
+ifeq ($(ON_DEBIAN_13),yes)
+	@tools/install-deps windows
+	tools/windows/build-qt $(QT_JOBS)
+else
+	tools/windows/in-debian windows-qt QT_JOBS=$(QT_JOBS)
+endif
+
+windows:
+ifeq ($(ON_DEBIAN_13),yes)
+	@tools/install-deps windows
+	JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) tools/windows/build $(WINDOWS_DIR)
+	@if [ -n "$(WINDOWS_EXPORT)" ]; then cp $(WINDOWS_DIR)/*-win64.zip $(WINDOWS_DIR)/*-setup.exe $(WINDOWS_EXPORT)/; fi
+else
+	tools/windows/in-debian windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
+endif

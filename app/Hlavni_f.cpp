@@ -98,7 +98,7 @@ THlavni::THlavni(QWidget *parent)
     // Menu bar plus a fixed 320×339 client area; nothing can resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    CenterOnScreen();
+    CentreOnScreen();
     // The window manager's frame is asked for now, its answer read when the
     // window is shown.
     WindowFrame::Request(this);
@@ -194,7 +194,7 @@ void THlavni::CreateStatusBar()
     StatusBar1->setFixedHeight(kStatusBarHeight);
 }
 
-void THlavni::CenterOnScreen()
+void THlavni::CentreOnScreen()
 {
     if (const QScreen *target = screen())
         move(target->availableGeometry().center() - rect().center());

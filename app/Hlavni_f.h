@@ -45,7 +45,7 @@ private:
                          const QKeySequence &shortcut, void (THlavni::*handler)());
     QAction *AddSeparator(QMenu *menu, const char *name);
     void CreateStatusBar();
-    void CenterOnScreen();
+    void CentreOnScreen();
 
     void NewGame();
     void SlideByArrow(kostickovna::Arrow arrow);
