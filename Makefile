@@ -94,6 +94,15 @@ else
 	tools/windows/in-debian windows-qt QT_JOBS=$(QT_JOBS)
 endif
 
+# The suite cross-built for Windows and run under Wine (tools/windows/test).
+test-windows:
+ifeq ($(ON_DEBIAN_13),yes)
+	@tools/install-deps windows
+	JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) tools/windows/test $(WINDOWS_DIR)
+else
+	tools/windows/in-debian test-windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
+endif
+
 windows:
 ifeq ($(ON_DEBIAN_13),yes)
 	@tools/install-deps windows
