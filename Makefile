@@ -102,3 +102,25 @@ ifeq ($(ON_DEBIAN_13),yes)
 else
 	tools/windows/in-debian windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
 endif
+
+# The Windows files and the game's Windows suites under Wine (docs/windows.md).
+test-windows:
+ifeq ($(ON_DEBIAN_13),yes)
+	@$(MAKE) --no-print-directory windows WINDOWS_EXPORT=
+	@status=0; JOBS=$(JOBS) tools/windows/test $(WINDOWS_DIR) || status=$$?; \
+	if [ -n "$(WINDOWS_EXPORT)" ]; then \
+	  cp $(WINDOWS_DIR)/*-win64.zip $(WINDOWS_DIR)/*-setup.exe $(WINDOWS_EXPORT)/; \
+	  if [ -d $(WINDOWS_DIR)/screenshots ]; then cp -r $(WINDOWS_DIR)/screenshots $(WINDOWS_EXPORT)/; fi; \
+	fi; exit $$status
+else
+	tools/windows/in-debian test-windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
+endif
+
+# The game's start-up under Wine against a bare Qt window built the same way.
+bench-windows:
+ifeq ($(ON_DEBIAN_13),yes)
+	@$(MAKE) --no-print-directory windows WINDOWS_EXPORT=
+	tools/windows/bench $(WINDOWS_DIR)
+else
+	tools/windows/in-debian bench-windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
+endif

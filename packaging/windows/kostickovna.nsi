@@ -70,6 +70,10 @@ Section "Uninstall"
   !include "uninstall-files.nsh"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The user's programs folder, when the install made it and it is empty.
+  RMDir "$LOCALAPPDATA\Programs"
   Delete "$SMPROGRAMS\${DISPLAY_NAME}.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; Its parent too, when the install made it and nothing else is in it.
+  DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 SectionEnd
