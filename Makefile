@@ -103,11 +103,12 @@ else
 	tools/windows/in-debian windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
 endif
 
-# The Windows files and the game's Windows suites under Wine (docs/windows.md).
+# The Windows files and the game's suite cross-built, all run under Wine
+# (tools/windows/test, docs/windows.md).
 test-windows:
 ifeq ($(ON_DEBIAN_13),yes)
 	@$(MAKE) --no-print-directory windows WINDOWS_EXPORT=
-	@status=0; JOBS=$(JOBS) tools/windows/test $(WINDOWS_DIR) || status=$$?; \
+	@status=0; JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) tools/windows/test $(WINDOWS_DIR) || status=$$?; \
 	if [ -n "$(WINDOWS_EXPORT)" ]; then \
 	  cp $(WINDOWS_DIR)/*-win64.zip $(WINDOWS_DIR)/*-setup.exe $(WINDOWS_EXPORT)/; \
 	  if [ -d $(WINDOWS_DIR)/screenshots ]; then cp -r $(WINDOWS_DIR)/screenshots $(WINDOWS_EXPORT)/; fi; \
