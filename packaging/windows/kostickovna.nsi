@@ -15,6 +15,8 @@ InstallDir "$LOCALAPPDATA\Programs\${PRODUCT_NAME}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+; No time in the installer's PE header: the stub's own build time cleared.
+!packhdr "header.tmp" '${ZERO_PE_TIMESTAMP} header.tmp'
 ManifestDPIAware true
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
