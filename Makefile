@@ -85,6 +85,8 @@ QT_JOBS ?= $(JOBS)
 ON_DEBIAN_13 := $(shell . /etc/os-release 2>/dev/null && [ "$$VERSION_ID" = 13 ] && echo yes)
 # Set by tools/windows/in-debian: where the files to copy back go.
 WINDOWS_EXPORT ?=
+# ctest's options for the game's suite under Wine, e.g. -R AboutDialog.
+WINDOWS_CTEST_ARGS ?=
 
 windows-qt:
 ifeq ($(ON_DEBIAN_13),yes)
@@ -108,13 +110,13 @@ endif
 test-windows:
 ifeq ($(ON_DEBIAN_13),yes)
 	@$(MAKE) --no-print-directory windows WINDOWS_EXPORT=
-	@status=0; JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) tools/windows/test $(WINDOWS_DIR) || status=$$?; \
+	@status=0; JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) tools/windows/test $(WINDOWS_DIR) $(WINDOWS_CTEST_ARGS) || status=$$?; \
 	if [ -n "$(WINDOWS_EXPORT)" ]; then \
 	  cp $(WINDOWS_DIR)/*-win64.zip $(WINDOWS_DIR)/*-setup.exe $(WINDOWS_EXPORT)/; \
 	  if [ -d $(WINDOWS_DIR)/screenshots ]; then cp -r $(WINDOWS_DIR)/screenshots $(WINDOWS_EXPORT)/; fi; \
 	fi; exit $$status
 else
-	tools/windows/in-debian test-windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
+	tools/windows/in-debian test-windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) WINDOWS_CTEST_ARGS="$(WINDOWS_CTEST_ARGS)"
 endif
 
 # The game's start-up under Wine against a bare Qt window built the same way.
