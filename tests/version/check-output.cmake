@@ -1,8 +1,9 @@
 # Runs PROGRAM ARGUMENT (through EMULATOR when set) and compares what it
 # prints with the file EXPECTED, line by line; a difference fails with both.
-#   cmake [-DEMULATOR=wrapper] -DPROGRAM=p -DARGUMENT=a -DEXPECTED=file -P check-output.cmake
+#   cmake [-DEMULATOR=runner|its|arguments] -DPROGRAM=p -DARGUMENT=a -DEXPECTED=file -P check-output.cmake
 set(command ${PROGRAM} ${ARGUMENT})
 if(EMULATOR)
+  string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
   list(PREPEND command ${EMULATOR})
 endif()
 execute_process(COMMAND ${command} OUTPUT_VARIABLE output RESULT_VARIABLE status)
