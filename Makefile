@@ -110,7 +110,8 @@ endif
 test-windows:
 ifeq ($(ON_DEBIAN_13),yes)
 	@$(MAKE) --no-print-directory windows WINDOWS_EXPORT=
-	@status=0; JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) tools/windows/test $(WINDOWS_DIR) $(WINDOWS_CTEST_ARGS) || status=$$?; \
+	@status=0; JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) WINDOWS_CTEST_ARGS='$(WINDOWS_CTEST_ARGS)' \
+	  tools/windows/test $(WINDOWS_DIR) || status=$$?; \
 	if [ -n "$(WINDOWS_EXPORT)" ]; then \
 	  cp $(WINDOWS_DIR)/*-win64.zip $(WINDOWS_DIR)/*-setup.exe $(WINDOWS_EXPORT)/; \
 	  if [ -d $(WINDOWS_DIR)/screenshots ]; then cp -r $(WINDOWS_DIR)/screenshots $(WINDOWS_EXPORT)/; fi; \
