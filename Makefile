@@ -85,6 +85,8 @@ QT_JOBS ?= $(JOBS)
 ON_DEBIAN_13 := $(shell . /etc/os-release 2>/dev/null && [ "$$VERSION_ID" = 13 ] && echo yes)
 # Set by tools/windows/in-debian: where the files to copy back go.
 WINDOWS_EXPORT ?=
+# ctest's options for the game's suite under Wine, e.g. -R AboutDialog.
+WINDOWS_CTEST_ARGS ?=
 
 windows-qt:
 ifeq ($(ON_DEBIAN_13),yes)
@@ -94,15 +96,6 @@ else
 	tools/windows/in-debian windows-qt QT_JOBS=$(QT_JOBS)
 endif
 
-# The suite cross-built for Windows and run under Wine (tools/windows/test).
-test-windows:
-ifeq ($(ON_DEBIAN_13),yes)
-	@tools/install-deps windows
-	JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) tools/windows/test $(WINDOWS_DIR)
-else
-	tools/windows/in-debian test-windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
-endif
-
 windows:
 ifeq ($(ON_DEBIAN_13),yes)
 	@tools/install-deps windows
@@ -110,4 +103,28 @@ ifeq ($(ON_DEBIAN_13),yes)
 	@if [ -n "$(WINDOWS_EXPORT)" ]; then cp $(WINDOWS_DIR)/*-win64.zip $(WINDOWS_DIR)/*-setup.exe $(WINDOWS_EXPORT)/; fi
 else
 	tools/windows/in-debian windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
+endif
+
+# The Windows files and the game's suite cross-built, all run under Wine
+# (tools/windows/test, docs/windows.md).
+test-windows:
+ifeq ($(ON_DEBIAN_13),yes)
+	@$(MAKE) --no-print-directory windows WINDOWS_EXPORT=
+	@status=0; JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) WINDOWS_CTEST_ARGS='$(WINDOWS_CTEST_ARGS)' \
+	  tools/windows/test $(WINDOWS_DIR) || status=$$?; \
+	if [ -n "$(WINDOWS_EXPORT)" ]; then \
+	  cp $(WINDOWS_DIR)/*-win64.zip $(WINDOWS_DIR)/*-setup.exe $(WINDOWS_EXPORT)/; \
+	  if [ -d $(WINDOWS_DIR)/screenshots ]; then cp -r $(WINDOWS_DIR)/screenshots $(WINDOWS_EXPORT)/; fi; \
+	fi; exit $$status
+else
+	tools/windows/in-debian test-windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) WINDOWS_CTEST_ARGS="$(WINDOWS_CTEST_ARGS)"
+endif
+
+# The game's start-up under Wine against a bare Qt window built the same way.
+bench-windows:
+ifeq ($(ON_DEBIAN_13),yes)
+	@$(MAKE) --no-print-directory windows WINDOWS_EXPORT=
+	tools/windows/bench $(WINDOWS_DIR)
+else
+	tools/windows/in-debian bench-windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
 endif

@@ -15,6 +15,8 @@ InstallDir "$LOCALAPPDATA\Programs\${PRODUCT_NAME}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+; No time in the installer's PE header: the stub's own build time cleared.
+!packhdr "header.tmp" '${ZERO_PE_TIMESTAMP} header.tmp'
 ManifestDPIAware true
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
@@ -70,6 +72,10 @@ Section "Uninstall"
   !include "uninstall-files.nsh"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The user's programs folder, when the install made it and it is empty.
+  RMDir "$LOCALAPPDATA\Programs"
   Delete "$SMPROGRAMS\${DISPLAY_NAME}.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; Its parent too, when the install made it and nothing else is in it.
+  DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 SectionEnd
