@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # Clang compiles it in half the time GCC takes with the sanitizers on.
 ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DKOSTICKOVNA_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test check build deps with-tests test-release test-asan package dist fuzz bench clean windows-qt windows test-windows bench-windows
+.PHONY: run test check build deps with-tests test-release test-asan repeat-busy package dist fuzz bench clean windows-qt windows test-windows bench-windows
 
 deps:
 	@tools/install-deps test
@@ -57,6 +57,13 @@ test-asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja $(ASAN_CMAKE_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# A timing-sensitive test's check: the tests TESTS names (a ctest -R regex)
+# REPEATS times (20) on two cores (CORES=A,B, else the last two) that a loop
+# on each keeps busy, in the Release build.
+REPEATS ?= 20
+repeat-busy: build
+	@tools/repeat-busy $(BUILD_DIR) '$(TESTS)' $(REPEATS) $(CORES)
 
 # A Debian package of the game: build/kostickovna_<version>_<arch>.deb
 package: build

@@ -3,6 +3,7 @@
 #include "Hlavni_f.h"
 
 #include "AboutInfo.h"
+#include "DesktopLook.h"
 #include "PictureIcons.h"
 #include "TickCount.h"
 #include "WindowFrame.h"
@@ -83,9 +84,9 @@ THlavni::THlavni(QWidget *parent)
     setObjectName(QStringLiteral("Hlavni"));
     setWindowTitle(QStringLiteral("Kostičkovna"));
     setWindowIcon(WindowIcon({32, 64}));
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
-    setPalette(windowPalette);
+    // The button face behind the menu and status bars, in the desktop's
+    // colour scheme, also after the player changes it.
+    DesktopLook::Follow(this);
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setStyleHint(QFont::SansSerif);
     windowFont.setPixelSize(11);

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
@@ -23,7 +26,20 @@ int main(int argc, char *argv[])
     if (throughXwayland)
         qunsetenv("QT_QPA_PLATFORM");
 #endif
-    THlavni Hlavni;
-    Hlavni.show();
-    return app.exec();
+    int status = 0;
+    {
+        THlavni Hlavni;
+        Hlavni.show();
+        status = QApplication::exec();
+    }
+    // Qt's Wayland platform may never finish closing its connection: its
+    // reading thread can wait for good on a read the closing left prepared,
+    // and the game's process would stay on after its window has gone.
+    // Nothing is left to save once the window is closed, so the process
+    // ends here.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

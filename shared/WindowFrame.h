@@ -71,8 +71,8 @@ bool CentreByGravity(QWidget *window, const QRect &area);
 // centred it on `area`: after the mapping, a window manager that gives the
 // frame its borders only after placing the window (its corner left where the
 // client area was asked to be) has the window placed again by them, until
-// the frame is seen where it belongs, is moved elsewhere, or the player first
-// uses the window. Nothing off X11.
+// the frame is seen where it belongs or the player first uses the window; a
+// frame seen anywhere else is left where it is. Nothing off X11.
 void WatchPlacement(QWidget *window, const QRect &area, const QRect &bounds);
 
 // Once the toolkit has mapped `window`: CenterGravity written over the

@@ -261,9 +261,11 @@ namespace {
 // borders push the client area down and right: KWin on Xwayland does so in
 // about half of all starts, the title bar's height low. Once the window
 // manager has taken the window, each change of its frame or place is
-// checked, until the frame is seen where it belongs or elsewhere (moved by
-// the player or the window manager), or the player first uses the window.
-// A frame found at that corner is placed again by the borders it now has.
+// checked, until the frame is seen where it belongs or the player first uses
+// the window. A frame found at that corner is placed again by the borders it
+// now has; one found anywhere else is left there: moved by the player or the
+// window manager, or caught between the window manager's changes of its
+// borders and of its place, which the next change completes.
 class PlacementWatch final : public QObject, public QAbstractNativeEventFilter {
 public:
     PlacementWatch(QWidget *window, const QRect &area, const QRect &bounds)
@@ -359,7 +361,9 @@ private:
         const QPoint wanted = CentredClientPosition(area_, window_->size(), border, bounds_)
             - QPoint(border.left(), border.top());
         const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 1; };
-        if (near(corner, wanted) || !near(corner, asked_) || ++placings_ > kMostPlacings) {
+        if (!near(corner, wanted) && !near(corner, asked_))
+            return;
+        if (near(corner, wanted) || ++placings_ > kMostPlacings) {
             deleteLater();
             return;
         }

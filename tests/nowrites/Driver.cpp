@@ -4,7 +4,11 @@
 // Ok once it is shown, and chooses "Konec", as a player would. So one run
 // covers a start, a move, a new game, the About dialog (which reads the
 // version) and a close. It links nothing of the game and finds everything by
-// object name.
+// object name. Two settings from the caller's environment ask for more:
+//   KOSTICKOVNA_DRIVER_PLATFORM  the Qt platform the game must run on
+//   KOSTICKOVNA_DRIVER_LINK=FILE About's home-page link is clicked, and Ok
+//                                once FILE exists (the browser the link
+//                                opened writes it)
 //
 // It never acts on a wall-clock delay: a command sent before the window is
 // shown would hit a window nobody can see yet. A watchdog ends a run that never gets there,
@@ -12,6 +16,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -91,6 +97,12 @@ QString StatusText(const QStatusBar *status)
 
 void Play()
 {
+    const QString platform = qEnvironmentVariable("KOSTICKOVNA_DRIVER_PLATFORM");
+    if (!platform.isEmpty() && QGuiApplication::platformName() != platform) {
+        const QByteArray was = QGuiApplication::platformName().toUtf8();
+        std::fprintf(stderr, "game driver: the game runs on Qt's %s platform\n", was.constData());
+        Fail("the game chose another platform than expected");
+    }
     QWidget *window = MainWindow();
     QAction *newGame = window ? FindAction(window, "HMenu_NovaHra") : nullptr;
     QAction *quit = window ? FindAction(window, "HMenu_Konec") : nullptr;
@@ -116,6 +128,27 @@ void Play()
     quit->trigger();
 }
 
+// Clicks About's home-page link, then Ok once `record` exists: the browser
+// the link opened has started and written it.
+void ClickLinkThenOk(QWidget *about, QAbstractButton *ok, const QString &record)
+{
+    auto *link = about->findChild<QWidget *>(QStringLiteral("La_URL"));
+    if (!link)
+        Fail("About has no home-page link");
+    auto *watcher = new QFileSystemWatcher({QFileInfo(record).absolutePath()}, ok);
+    const auto okOnceWritten = [ok, record] {
+        if (!aboutClosed && QFileInfo::exists(record)) {
+            aboutClosed = true;
+            QTimer::singleShot(0, ok, &QAbstractButton::click);
+        }
+    };
+    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, ok, okOnceWritten);
+    QTimer::singleShot(0, link, [link, okOnceWritten] {
+        Click(link);
+        okOnceWritten();
+    });
+}
+
 // Waits for the main window's first expose, then plays once from the event
 // loop; presses Ok in the About dialog once that is exposed.
 class ExposeWatcher : public QObject {
@@ -134,7 +167,13 @@ protected:
             }
             QWidget *modal = QApplication::activeModalWidget();
             if (modal && modal->windowHandle() == window) {
-                if (auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("Tl_Ok"))) {
+                auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("Tl_Ok"));
+                const QString record = qEnvironmentVariable("KOSTICKOVNA_DRIVER_LINK");
+                if (ok && !record.isEmpty()) {
+                    if (!linkClicked_)
+                        ClickLinkThenOk(modal, ok, record);
+                    linkClicked_ = true;
+                } else if (ok) {
                     QTimer::singleShot(0, ok, [ok] {
                         ok->click();
                         aboutClosed = true;
@@ -147,6 +186,7 @@ protected:
 
 private:
     bool played_ = false;
+    bool linkClicked_ = false;
 };
 
 void Drive()

@@ -244,6 +244,52 @@ private:
     std::vector<Event> events_;
 };
 
+// Every _NET_REQUEST_FRAME_EXTENTS sent to the root window since main()
+// opened this watch, before the game's first window: the X server sends a
+// copy to each client that selects SubstructureNotify on the root, in order
+// with everything that follows, so a request made before a window was mapped
+// is in by the time its frame is seen.
+class FrameRequests {
+public:
+    FrameRequests() : display_(XOpenDisplay(nullptr))
+    {
+        if (!display_)
+            return;
+        request_ = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", 0);
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, 0);
+    }
+    ~FrameRequests()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    FrameRequests(const FrameRequests &) = delete;
+    FrameRequests &operator=(const FrameRequests &) = delete;
+
+    // The windows asked about so far.
+    const std::vector<Window> &Asked()
+    {
+        if (!display_)
+            return asked_;
+        XSync(display_, 0);
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == request_)
+                asked_.push_back(event.xclient.window);
+        }
+        return asked_;
+    }
+
+private:
+    Display *display_;
+    Atom request_ = 0;
+    std::vector<Window> asked_;
+};
+
+FrameRequests *frameRequests = nullptr;
+
 std::string Describe(const QRect &r)
 {
     return ::testing::PrintToString(r);
@@ -376,6 +422,29 @@ TEST_F(WindowManagerTest, TheGamesFrameAppearsCentredOnTheWorkAreaAndStays)
     // A time-out shows in the check after it, which prints what differs.
     (void)QTest::qWaitFor([&] { return window.frameGeometry() == frame; }, kTimeoutMs);
     EXPECT_EQ(window.frameGeometry(), frame);
+}
+
+// A window manager is asked for a frame before mapping only where its answer
+// is the frame it draws. fluxbox lists the request, but 1.3.5 never answers
+// (the first window would wait for it) and 1.3.7 answers with a resizable
+// window's frame, not the game's: the game must not ask it at all. openbox,
+// metacity and xfwm4 answer truly and are asked.
+TEST_F(WindowManagerTest, TheGameAsksForItsFrameOnlyWhereTheAnswerIsTheFrame)
+{
+    const auto client = static_cast<Window>(window.winId());
+    ASSERT_TRUE(Managed(client));
+    const std::vector<Window> &asked = frameRequests->Asked();
+    const bool gameAsked = std::find(asked.begin(), asked.end(), client) != asked.end();
+    const QString wm = qEnvironmentVariable("KOSTICKOVNA_WM");
+    std::cout << "frame requests under " << wm.toStdString() << " so far: " << asked.size()
+              << (gameAsked ? ", this game window's among them" : "") << "\n";
+    if (wm == QLatin1String("fluxbox")) {
+        EXPECT_TRUE(asked.empty()) << "fluxbox was asked for a frame " << asked.size()
+                                   << " times; its answers are not the frames it draws";
+    } else if (wm == QLatin1String("openbox") || wm == QLatin1String("metacity")
+               || wm == QLatin1String("xfwm4")) {
+        EXPECT_TRUE(gameAsked) << wm.toStdString() << " was not asked for the game's frame";
+    }
 }
 
 class BoxTest : public WindowManagerTest, public ::testing::WithParamInterface<Box> {
@@ -720,6 +789,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    // Open before the game makes its first window.
+    kostickovna::testing::FrameRequests requests;
+    kostickovna::testing::frameRequests = &requests;
     QApplication app(argc, argv);
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         std::cerr << "wm_tests runs on X11 only; start it through tests/wm/wm-session\n";
