@@ -134,12 +134,12 @@ bool WindowManagerTells(const X11 &x11)
         tells = std::find(atoms, atoms + count, x11.request) != atoms + count;
     }
     free(reply);
-    // fluxbox (from 1.3.7 on; 1.3.5 never answers) answers with the frame of
-    // a resizable window, a 4-pixel handle along the bottom, whatever the
+    // fluxbox, where it answers at all, answers with the frame of a
+    // resizable window, a 4-pixel handle along the bottom, whatever the
     // window: the game's fixed-size frame has a 1-pixel border there, and a
     // frame placed by the answer sits 1.5 pixels high. Nothing tells that
     // before the window is mapped, so fluxbox is not asked: it centres the
-    // frame it draws by CenterGravity, as it did before it answered.
+    // frame it draws by CenterGravity.
     return tells && (check == XCB_NONE || WindowManagerName(x11, check) != "Fluxbox");
 }
 
@@ -242,7 +242,7 @@ std::optional<QMargins> Extents(QWidget *window)
         }
         QAbstractEventDispatcher::instance()->removeNativeEventFilter(&watch);
     }
-    // No frame at all is no answer for a window that gets one: mutter 48
+    // No frame at all is no answer for a window that gets one: mutter
     // draws its frames in a client of its own and answers with zeros before
     // that client has made the frame; the real extents follow the mapping.
     // Where a window manager truly draws no frame, placing without one
@@ -258,8 +258,8 @@ namespace {
 
 // Where the window manager decorates a window only after placing it, it
 // keeps the frame's corner where the client area was asked to be, and the
-// borders push the client area down and right: KWin on Xwayland does so in
-// about half of all starts, the title bar's height low. Once the window
+// borders push the client area down and right, the title bar's height low:
+// KWin on Xwayland does so where its start races the game's. Once the window
 // manager has taken the window, each change of its frame or place is
 // checked, until the frame is seen where it belongs or the player first uses
 // the window. A frame found at that corner is placed again by the borders it
