@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # Clang compiles it in half the time GCC takes with the sanitizers on.
 ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DKOSTICKOVNA_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test check build deps with-tests test-release test-asan repeat-busy package dist fuzz bench clean
+.PHONY: run test check build deps with-tests test-release test-asan repeat-busy package dist fuzz bench clean windows-qt windows test-windows bench-windows
 
 deps:
 	@tools/install-deps test
@@ -83,3 +83,55 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz
+
+# Windows: the zip and the installer in build-windows/, built in Debian 13
+# (directly there, elsewhere in a Debian 13 system through tools/debian);
+# Qt for Windows is built once and cached (docs/windows.md).
+WINDOWS_DIR ?= build-windows
+QT_JOBS ?= $(JOBS)
+ON_DEBIAN_13 := $(shell . /etc/os-release 2>/dev/null && [ "$$VERSION_ID" = 13 ] && echo yes)
+# Set by tools/windows/in-debian: where the files to copy back go.
+WINDOWS_EXPORT ?=
+# ctest's options for the game's suite under Wine, e.g. -R AboutDialog.
+WINDOWS_CTEST_ARGS ?=
+
+windows-qt:
+ifeq ($(ON_DEBIAN_13),yes)
+	@tools/install-deps windows
+	tools/windows/build-qt $(QT_JOBS)
+else
+	tools/windows/in-debian windows-qt QT_JOBS=$(QT_JOBS)
+endif
+
+windows:
+ifeq ($(ON_DEBIAN_13),yes)
+	@tools/install-deps windows
+	JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) tools/windows/build $(WINDOWS_DIR)
+	@if [ -n "$(WINDOWS_EXPORT)" ]; then cp $(WINDOWS_DIR)/*-win64.zip $(WINDOWS_DIR)/*-setup.exe $(WINDOWS_EXPORT)/; fi
+else
+	tools/windows/in-debian windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
+endif
+
+# The Windows files and the game's suite cross-built, all run under Wine
+# (tools/windows/test, docs/windows.md).
+test-windows:
+ifeq ($(ON_DEBIAN_13),yes)
+	@$(MAKE) --no-print-directory windows WINDOWS_EXPORT=
+	@status=0; JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) WINDOWS_CTEST_ARGS='$(WINDOWS_CTEST_ARGS)' \
+	  tools/windows/test $(WINDOWS_DIR) || status=$$?; \
+	if [ -n "$(WINDOWS_EXPORT)" ]; then \
+	  cp $(WINDOWS_DIR)/*-win64.zip $(WINDOWS_DIR)/*-setup.exe $(WINDOWS_EXPORT)/; \
+	  if [ -d $(WINDOWS_DIR)/screenshots ]; then cp -r $(WINDOWS_DIR)/screenshots $(WINDOWS_EXPORT)/; fi; \
+	fi; exit $$status
+else
+	tools/windows/in-debian test-windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) WINDOWS_CTEST_ARGS="$(WINDOWS_CTEST_ARGS)"
+endif
+
+# The game's start-up under Wine against a bare Qt window built the same way.
+bench-windows:
+ifeq ($(ON_DEBIAN_13),yes)
+	@$(MAKE) --no-print-directory windows WINDOWS_EXPORT=
+	tools/windows/bench $(WINDOWS_DIR)
+else
+	tools/windows/in-debian bench-windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS)
+endif

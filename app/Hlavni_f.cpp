@@ -5,6 +5,7 @@
 #include "AboutInfo.h"
 #include "DesktopLook.h"
 #include "PictureIcons.h"
+#include "TickCount.h"
 #include "WindowFrame.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
-#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -341,11 +341,7 @@ void THlavni::ShowInfo(const std::string &text)
 
 std::uint32_t THlavni::TickCount()
 {
-    // steady_clock counts from system start on Linux; only the low 32 bits
-    // of the millisecond count seed the shuffle.
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return kostickovna::SystemTickCount();
 }
 
 void THlavni::ProcessEvents()

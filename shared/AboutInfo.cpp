@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -26,8 +27,25 @@ namespace AboutInfo {
 
 namespace {
 
-using InfoBox = WindowFrame::CentredOverMainWindow<QMessageBox>;
-using AboutDialog = WindowFrame::CentredOverMainWindow<QDialog>;
+// A box or dialog that, once closed, hands its modal loop one more message.
+// Windows' event dispatcher can miss the end of a modal loop asked for from
+// inside a nested processEvents() (a key handler that pumps events, as
+// QTest's clicks do), and wait for the next message before the loop sees it
+// is over; where nothing else comes (an idle offscreen screen), it waits for
+// ever. The timer's message is that next one.
+template <typename Box> class WakesItsLoopWhenClosed : public Box {
+public:
+    using Box::Box;
+
+    void done(int result) override
+    {
+        Box::done(result);
+        QTimer::singleShot(1, qApp, [] {});
+    }
+};
+
+using InfoBox = WindowFrame::CentredOverMainWindow<WakesItsLoopWhenClosed<QMessageBox>>;
+using AboutDialog = WindowFrame::CentredOverMainWindow<WakesItsLoopWhenClosed<QDialog>>;
 
 }  // namespace
 

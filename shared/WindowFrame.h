@@ -1,10 +1,13 @@
 // Placing a window by the frame the window manager draws around it, and
 // boxes and dialogs over the game's main window. On X11 a window manager may
 // tell a window its frame before the window is first shown (EWMH's
-// _NET_REQUEST_FRAME_EXTENTS), so the window can appear where it belongs,
-// frame and all, and never move after. Where nothing tells the frame (no such
-// window manager, Wayland, the offscreen platform) these routines change
-// nothing.
+// _NET_REQUEST_FRAME_EXTENTS); Windows knows it once the native window
+// exists. So the window can appear where it belongs, frame and all, and
+// never move after. Where nothing tells the frame (no such window manager,
+// Wayland, the offscreen platform) these routines change nothing.
+//
+// WindowFrame.cpp holds what every platform shares; asking for the frame is
+// WindowFrame_x11.cpp's or WindowFrame_win.cpp's, whichever the build picks.
 #pragma once
 
 #include <QMargins>
@@ -25,15 +28,32 @@ namespace WindowFrame {
 QPoint CentredClientPosition(const QRect &area, const QSize &client, const QMargins &extents,
                              const QRect &bounds);
 
+// Moves the client area of `window` so that its frame, `extents` wide in
+// screen pixels, is centred on `area` and inside `bounds`.
+void Place(QWidget *window, const QMargins &extents, const QRect &area, const QRect &bounds);
+
+// `extents` in screen pixels as `window`'s own, scaled ones.
+QMargins ScaledToWindow(const QWidget *window, const QMargins &extents);
+
+// A window that took its size after its native window was made (a short
+// message box) is still natively the toolkit's first size. metacity, mutter
+// and icewm may place it by that size, half the difference off centre, so
+// the native window takes the final size before it is asked about or moved.
+void GiveNativeWindowItsSize(QWidget *window);
+
 // Asks the window manager for the frame it will draw around the top-level
 // `window`, creating its native window if need be. Nothing happens, and the
 // window is not created, unless the window manager offers to tell.
 void Request(QWidget *window);
 
-// The frame `window` has or will have: asked for now unless Request() was
-// called already, and waited for at most a fraction of a second. Unknown
-// when the window manager does not tell.
+// The frame `window` has or will have, in screen pixels: asked for now
+// unless Request() was called already, and waited for at most a fraction of
+// a second. Unknown when the window manager does not tell.
 std::optional<QMargins> Extents(QWidget *window);
+
+// The frame the shown `window` has now, in screen pixels, as the window
+// manager last told it; unknown where nothing tells.
+std::optional<QMargins> ShownExtents(const QWidget *window);
 
 // Before `window` is first shown: moves it so that its frame is centred on
 // `area` and inside `bounds`. False, and nothing moved, when the frame is

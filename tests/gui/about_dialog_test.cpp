@@ -344,9 +344,7 @@ TEST_F(AboutDialogTest, ReturnAndEnterPressTheFocusedOkAndOpenTheFocusedLink)
 int LocalYearNow()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    return parts.tm_year + 1900;
+    return std::localtime(&now)->tm_year + 1900;
 }
 
 using AboutFromTheWindowTest = GameWindowTest;

@@ -91,9 +91,7 @@ const Zone kZones[] = {
 int LocalYear(std::int64_t utcSeconds, int offsetSeconds)
 {
     const std::time_t shifted = static_cast<std::time_t>(utcSeconds + offsetSeconds);
-    std::tm parts{};
-    gmtime_r(&shifted, &parts);
-    return parts.tm_year + 1900;
+    return std::gmtime(&shifted)->tm_year + 1900;
 }
 
 // The real CurrentYear() in a child process with zone `tz` and, when

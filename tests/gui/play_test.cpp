@@ -4,6 +4,7 @@
 #include "Announcer.h"
 #include "GameWindow.h"
 #include "ShuffleModel.h"
+#include "Uptime.h"
 
 #include <QWindow>
 
@@ -12,7 +13,6 @@
 #include <ostream>
 #include <string>
 #include <thread>
-#include <time.h>
 
 namespace kostickovna::testing {
 namespace {
@@ -21,16 +21,6 @@ class PlayTest : public GameWindowTest {
 protected:
     PlayTest() : GameWindowTest(Start::Active) {}
 };
-
-// Milliseconds since the system started, from the kernel's monotonic clock,
-// cut to 32 bits as the game's tick count is.
-std::uint32_t MillisecondsSinceBoot()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u
-                                      + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
-}
 
 // The tick, read between `from` and `to`, whose shuffle from `start` (blank
 // at [row, col]) gives `board`; the latest such tick is tried first.

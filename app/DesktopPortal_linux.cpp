@@ -1,4 +1,4 @@
-// The portal's Settings interface through Qt's D-Bus module.
+// The portal's Settings interface through Qt's D-Bus module (Linux).
 #include "DesktopPortal.h"
 
 #include <QDBusConnection>

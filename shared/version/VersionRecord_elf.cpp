@@ -1,5 +1,5 @@
-// The note walker, and the running program's note segments found in memory
-// through dl_iterate_phdr.
+// The version record on Linux: the note walker, and the running program's
+// note segments found in memory through dl_iterate_phdr.
 #include "VersionRecord.h"
 
 #include <elf.h>
