@@ -34,6 +34,8 @@
 #include "XProperty.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -765,6 +767,9 @@ INSTANTIATE_TEST_SUITE_P(Boxes, BoxTest, ::testing::ValuesIn(kGameBoxes), BoxNam
 }  // namespace
 }  // namespace kostickovna::testing
 
+// LeakSanitizer's check, in the sanitizer build only.
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
+
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -777,5 +782,16 @@ int main(int argc, char **argv)
                      "tests/compositors/compositor-session\n";
         return 1;
     }
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // As the game does: Qt's Wayland platform may never finish closing its
+    // connection (docs/qt-wayland-threads.md), so the program ends here
+    // once the tests are done, after the leak check the sanitizer build
+    // would make at exit.
+    if (platform == QLatin1String("wayland")) {
+        if (__lsan_do_leak_check)
+            __lsan_do_leak_check();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
