@@ -130,6 +130,21 @@ std::string Describe(const Text &text)
     return ::testing::AssertionSuccess();
 }
 
+// Whether `palette` is the one `state` asks for: dark or light, and in high
+// contrast with full-strength text and borders.
+bool PaletteIs(State state, const QPalette &palette)
+{
+    if (IsDark(palette) != (state == State::Dark))
+        return false;
+    if (state != State::HighContrast)
+        return true;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text,
+                                     QPalette::Mid, QPalette::Dark})
+        if (palette.color(role) != QColor(Qt::black))
+            return false;
+    return true;
+}
+
 class DesktopLookTest : public GameWindowTest {
 protected:
     DesktopLookTest() : GameWindowTest(Start::Hidden) {}
@@ -238,9 +253,13 @@ TEST_F(DesktopLookTest, FollowsTheDesktopAtStartAndThroughEveryChange)
     for (State state : changes) {
         SetLook(state);
         ASSERT_TRUE(PortalTells(state)) << "the portal did not tell " << Name(state);
-        // The status bar as the look has it, once the game has taken it.
+        // The status bar and the palette as the look has them, once the game
+        // has taken it: a session may tell one change in more than one step.
         const bool taken = QTest::qWaitFor(
-            [&] { return static_cast<bool>(Shows(state, StatusNow(), "the status bar")); },
+            [&] {
+                return static_cast<bool>(Shows(state, StatusNow(), "the status bar"))
+                    && PaletteIs(state, QApplication::palette());
+            },
             kTimeoutMs);
         EXPECT_TRUE(taken) << "the status bar did not take the " << Name(state) << " look";
         Check(state, "after a live change");
