@@ -56,6 +56,20 @@ QColor AtLeast(const QColor &color, const QColor &ink, const QColor &background,
     return shown;
 }
 
+// `color` as drawn over `background`: a style may give a translucent button
+// face (Qt's windows11 style), which filling a window with would blend with
+// whatever the window held before.
+QColor Opaque(const QColor &color, const QColor &background)
+{
+    if (color.alpha() == 255)
+        return color;
+    const float a = color.alphaF();
+    const auto over = [a](float c, float b) { return c * a + b * (1.0F - a); };
+    return QColor::fromRgbF(over(color.redF(), background.redF()),
+                            over(color.greenF(), background.greenF()),
+                            over(color.blueF(), background.blueF()));
+}
+
 struct Colours {
     QColor window, windowText, base, alternateBase, text, button, light, midlight, mid, dark,
         shadow, highlight, highlightedText, toolTipBase, link, linkVisited, placeholder, disabled;
@@ -219,7 +233,10 @@ struct PortalLook {
         // builds from GTK 3 where it knows no better, which may be light in
         // a dark mode.
         const uint value = colorScheme.isValid() ? colorScheme.toUInt() : 0;
-        look.scheme = value == 1 ? Scheme::Dark : value == 2 ? Scheme::Light : QtScheme();
+        look.scheme = value == 1             ? Scheme::Dark
+            : value == 2                     ? Scheme::Light
+            : DesktopPortal::TakesQtScheme() ? QtScheme()
+                                             : Scheme::NoPreference;
         look.highContrast = contrast.isValid() ? contrast.toUInt() == 1 : highContrast.toBool();
         return look;
     }
@@ -388,7 +405,8 @@ QPalette WindowPaletteFor(const QPalette &application)
     QPalette palette;
     palette.setResolveMask(0);
     for (QPalette::ColorGroup group : kGroups) {
-        const QColor face = application.color(group, QPalette::Button);
+        const QColor face = Opaque(application.color(group, QPalette::Button),
+                                   application.color(group, QPalette::Window));
         palette.setColor(group, QPalette::Window, face);
         const QColor text = application.color(group, QPalette::WindowText);
         if (group != QPalette::Disabled && Contrast(text, face) < 4.5)

@@ -33,7 +33,8 @@ QPalette GnomeLight();
 QPalette PaletteFor(const QPalette &theme, const Look &look);
 
 // The main window's palette under `application`'s: its background is the
-// button face, with the window text kept legible on it.
+// button face (as drawn over the window where the style's is translucent),
+// with the window text kept legible on it.
 QPalette WindowPaletteFor(const QPalette &application);
 
 // The theme's font at the desktop's text scale.

@@ -17,6 +17,12 @@ public:
     // portal answers or it has no such setting.
     static QVariant Read(const QString &group, const QString &key);
 
+    // True where the colour scheme Qt reports is the one to draw in when the
+    // portal names none. False on Windows: Qt's styles there already draw in
+    // the system's mode where they can, and its Vista style stays light in a
+    // dark mode that Qt still reports.
+    static bool TakesQtScheme();
+
 signals:
     void SettingChanged(const QString &group, const QString &key, const QVariant &value);
 

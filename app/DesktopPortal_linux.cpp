@@ -33,6 +33,11 @@ DesktopPortal::DesktopPortal(QObject *parent) : QObject(parent)
                     SLOT(OnSettingChanged(QDBusMessage)));
 }
 
+bool DesktopPortal::TakesQtScheme()
+{
+    return true;
+}
+
 QVariant DesktopPortal::Read(const QString &group, const QString &key)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -7,6 +7,7 @@
 
 #include <QStatusBar>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -173,6 +174,31 @@ TEST_F(LiveThemeTest, BarsTakeTheNewButtonFaceWithLegibleText)
         EXPECT_TRUE(Legible(shown, status->geometry()));
         EXPECT_TRUE(Legible(shown, window.menuBar()->geometry()));
     }
+}
+
+// Qt's windows11 style gives a light button face that is white at 70 %,
+// meant to be drawn over the window's grey: the bars show it so, never the
+// grey a window filled with a translucent colour shows.
+TEST_F(LiveThemeTest, ATranslucentButtonFaceShowsAsDrawnOverTheWindow)
+{
+    auto *status = window.findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    ASSERT_NE(status, nullptr);
+    QPalette palette(QColor(0xf3, 0xf3, 0xf3));
+    palette.setColor(QPalette::Button, QColor(0xff, 0xff, 0xff, 0xb3));
+    QApplication::setPalette(palette);
+    // 0xff at 70 % over 0xf3: 0xfb.
+    const auto blended = [](const QColor &c) {
+        return c.alpha() == 255 && std::abs(c.red() - 0xfb) <= 1 && c.red() == c.green()
+            && c.green() == c.blue();
+    };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return blended(status->palette().color(QPalette::Window)); }, 5000))
+        << "the status bar is "
+        << status->palette().color(QPalette::Window).name(QColor::HexArgb).toStdString();
+    const QImage shown = window.grab().toImage();
+    const QColor corner = shown.pixelColor(status->geometry().bottomRight() - QPoint(2, 2));
+    EXPECT_TRUE(blended(corner)) << corner.name().toStdString();
+    EXPECT_TRUE(Legible(shown, status->geometry()));
 }
 
 }  // namespace
