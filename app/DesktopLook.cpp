@@ -233,10 +233,8 @@ struct PortalLook {
         // builds from GTK 3 where it knows no better, which may be light in
         // a dark mode.
         const uint value = colorScheme.isValid() ? colorScheme.toUInt() : 0;
-        look.scheme = value == 1             ? Scheme::Dark
-            : value == 2                     ? Scheme::Light
-            : DesktopPortal::TakesQtScheme() ? QtScheme()
-                                             : Scheme::NoPreference;
+        const Scheme otherwise = DesktopPortal::TakesQtScheme() ? QtScheme() : Scheme::NoPreference;
+        look.scheme = value == 1 ? Scheme::Dark : value == 2 ? Scheme::Light : otherwise;
         look.highContrast = contrast.isValid() ? contrast.toUInt() == 1 : highContrast.toBool();
         return look;
     }
