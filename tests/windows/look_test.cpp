@@ -172,6 +172,7 @@ TEST_F(WindowsFontTest, TheWindowAndItsBarsDrawMSSansSerifElevenPixelsHigh)
           static_cast<QWidget *>(window.statusBar())}) {
         SCOPED_TRACE(widget->metaObject()->className());
         EXPECT_EQ(widget->fontInfo().family().toStdString(), "MS Sans Serif");
+        EXPECT_EQ(widget->fontInfo().pixelSize(), 11);
         const QFontMetrics drawn = widget->fontMetrics();
         EXPECT_EQ(drawn.height(), windows.tmHeight)
             << "Windows' MS Sans Serif with characters 11 pixels high has cells "
