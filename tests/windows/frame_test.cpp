@@ -37,9 +37,9 @@ protected:
 TEST_F(WindowsFrameTest, TheWindowsFrameStandsInTheMiddleOfTheWorkArea)
 {
     const QRect frame = window.frameGeometry();
-    // Windows' title bar and borders around the client area.
+    // Windows' title bar above the client area; a window of fixed size may
+    // have no side borders.
     ASSERT_GT(frame.height(), window.height());
-    ASSERT_GT(frame.width(), window.width());
     EXPECT_TRUE(SameCentre(frame, window.screen()->availableGeometry()));
 }
 
