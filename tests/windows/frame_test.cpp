@@ -5,7 +5,9 @@
 // rounds away.
 #include "GameWindow.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QList>
 #include <QScreen>
 
 #include <cstdlib>
@@ -40,7 +42,15 @@ TEST_F(WindowsFrameTest, TheWindowsFrameStandsInTheMiddleOfTheWorkArea)
     // Windows' title bar above the client area; a window of fixed size may
     // have no side borders.
     ASSERT_GT(frame.height(), window.height());
-    EXPECT_TRUE(SameCentre(frame, window.screen()->availableGeometry()));
+    const QRect area = window.screen()->availableGeometry();
+    // A run over a taskbar (with-work-area) names the area it leaves.
+    if (const QByteArray told = qgetenv("KOSTICKOVNA_TEST_WORK_AREA"); !told.isEmpty()) {
+        const QList<QByteArray> parts = told.split(',');
+        ASSERT_EQ(parts.size(), 4) << told.constData();
+        ASSERT_EQ(area, QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()))
+            << "Windows was not told the work area " << told.constData();
+    }
+    EXPECT_TRUE(SameCentre(frame, area));
 }
 
 // F1's box and About, each opened from the window.
