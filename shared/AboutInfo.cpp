@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
 
@@ -27,12 +28,13 @@ namespace AboutInfo {
 
 namespace {
 
-// A box or dialog that, once closed, hands its modal loop one more message.
-// Windows' event dispatcher can miss the end of a modal loop asked for from
-// inside a nested processEvents() (a key handler that pumps events, as
-// QTest's clicks do), and wait for the next message before the loop sees it
-// is over; where nothing else comes (an idle offscreen screen), it waits for
-// ever. The timer's message is that next one.
+// A box or dialog that, once closed, keeps its modal loop supplied with
+// messages until it is shown again or gone. Windows' event dispatcher can
+// miss the end of a modal loop asked for from inside a nested
+// processEvents() (a key handler that pumps events, as QTest's clicks do),
+// and wait for the next message before the loop sees it is over; where
+// nothing else comes (an idle offscreen screen), it waits for ever. One
+// message is not enough: the nested call, still running, may take it.
 template <typename Box> class WakesItsLoopWhenClosed : public Box {
 public:
     using Box::Box;
@@ -40,8 +42,18 @@ public:
     void done(int result) override
     {
         Box::done(result);
-        QTimer::singleShot(1, qApp, [] {});
+        wake_.start(10);
     }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        wake_.stop();
+        Box::showEvent(event);
+    }
+
+private:
+    QTimer wake_;
 };
 
 using InfoBox = WindowFrame::CentredOverMainWindow<WakesItsLoopWhenClosed<QMessageBox>>;
