@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # Clang compiles it in half the time GCC takes with the sanitizers on.
 ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DKOSTICKOVNA_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test check build deps with-tests test-release test-asan repeat-busy package dist fuzz bench clean windows-qt windows test-windows bench-windows
+.PHONY: run test check build deps with-tests test-release test-asan repeat-busy package dist fuzz bench clean windows-qt windows test-windows bench-windows mutate-windows
 
 deps:
 	@tools/install-deps test
@@ -126,6 +126,17 @@ ifeq ($(ON_DEBIAN_13),yes)
 else
 	tools/windows/in-debian test-windows JOBS=$(JOBS) QT_JOBS=$(QT_JOBS) WINDOWS_CTEST_ARGS="$(WINDOWS_CTEST_ARGS)"
 endif
+
+# tools/mutate's faults of the Windows code, each tried with the Windows
+# tests it names; elsewhere than Debian 13, tools/mutate copies the tree and
+# runs this target on the copy in a Debian 13 system (tools/debian 13 --here).
+# MUTATE_ARGS: fault names, or tools/mutate's options.
+MUTATE_ARGS ?=
+mutate-windows:
+ifeq ($(ON_DEBIAN_13),yes)
+	@tools/install-deps windows
+endif
+	tools/mutate --windows --jobs $(JOBS) $(MUTATE_ARGS)
 
 # The game's start-up under Wine against a bare Qt window built the same way.
 bench-windows:
