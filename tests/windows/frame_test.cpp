@@ -47,7 +47,8 @@ TEST_F(WindowsFrameTest, TheWindowsFrameStandsInTheMiddleOfTheWorkArea)
     if (const QByteArray told = qgetenv("KOSTICKOVNA_TEST_WORK_AREA"); !told.isEmpty()) {
         const QList<QByteArray> parts = told.split(',');
         ASSERT_EQ(parts.size(), 4) << told.constData();
-        ASSERT_EQ(area, QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()))
+        ASSERT_EQ(area,
+                  QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()))
             << "Windows was not told the work area " << told.constData();
     }
     EXPECT_TRUE(SameCentre(frame, area));
